@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// The settings in memory. Text fields hold the values as stored in the settings file.
+struct TParams
+{
+    std::int32_t Engine = 0;    // index of the translation service; always 0
+    std::int32_t Direction = 0; // 0: English to French; any other value: French to English
+    bool AutoPaste = false;
+    bool AutoCopy = false;
+    QString DisplayLanguage;
+    bool NoProxy = false;
+    QString ProxyAddress;
+    QString ProxyPort;
+    QString ProxyUserName;
+    QString ProxyPassword;
+};
+
+extern TParams Params;
+
+// Full path of the settings file; fixed while the main window is created.
+extern QString IniFileName;
+
+// Section and key names of the settings file.
+namespace IniKeys {
+inline const QString General = QStringLiteral("General");
+inline const QString Connection = QStringLiteral("Connection");
+inline const QString Direction = QStringLiteral("Direction");
+inline const QString AutoPaste = QStringLiteral("AutoPaste");
+inline const QString AutoCopy = QStringLiteral("AutoCopy");
+inline const QString DisplayLanguage = QStringLiteral("DisplayLanguage");
+inline const QString Translator = QStringLiteral("Translator");
+inline const QString NoProxy = QStringLiteral("NoProxy");
+inline const QString Address = QStringLiteral("Address");
+inline const QString Port = QStringLiteral("Port");
+inline const QString UserName = QStringLiteral("UserName");
+inline const QString Password = QStringLiteral("Password");
+} // namespace IniKeys
+
+// Fills a settings record from the file, one helper call per field (the main window's
+// LoadSettings runs this, then shows the direction).
+void ReadParams(TParams& params, const QString& fileName);
+
+// Where the settings file lives: the executable's folder when the file is there already or
+// the folder is writable (a portable copy), else the user's configuration folder, since an
+// installed program's folder cannot be written.
+QString ResolveIniFileName(const QString& executableDir, const QString& userConfigDir);
