@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // The program's own error: a message meant for the user. Raised by the settings store, the
@@ -12,8 +11,7 @@ class ERavozuvError : public std::runtime_error
 public:
     explicit ERavozuvError(const QString& message)
         : std::runtime_error(message.toStdString()), FMessage(message)
-    {
-    }
+    {}
     const QString& Message() const noexcept { return FMessage; }
 
 private:

@@ -3,7 +3,6 @@
 #include "Error.h"
 
 #include <QString>
-
 #include <exception>
 #include <functional>
 
@@ -14,7 +13,11 @@ QString ApplicationTitle();
 // after the full stop in character order (a letter, a digit, a question mark …).
 QString WithFinalStop(const QString& text);
 
-enum class TMessageKind { Error, Plain };
+enum class TMessageKind
+{
+    Error,
+    Plain
+};
 using TMessageHandler = std::function<void(TMessageKind kind, const QString& text)>;
 
 // Where message boxes go. By default they are modal boxes over the program's windows; tests

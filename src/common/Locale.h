@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // Windows locale-information types that the program asks for.
-constexpr int LOCALE_SABBREVLANGNAME = 0x0003; // three-letter language abbreviation, e.g. "FRA"
-constexpr int LOCALE_SISO639LANGNAME = 0x0059; // ISO 639 language code, e.g. "fr"
+constexpr int LOCALE_SABBREVLANGNAME = 0x0003;  // three-letter language abbreviation, e.g. "FRA"
+constexpr int LOCALE_SISO639LANGNAME = 0x0059;  // ISO 639 language code, e.g. "fr"
 constexpr int LOCALE_SISO3166CTRYNAME = 0x005A; // ISO 3166 country code, e.g. "FR"
 
 // One item of the system's default locale (not the current user's) as text; empty when the

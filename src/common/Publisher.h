@@ -7,5 +7,6 @@
 namespace Publisher {
 inline const QString HomePage = QStringLiteral("https://ravozuv.example.org/");
 inline const QString SupportAddress = QStringLiteral("support@ravozuv.example.org");
-inline const QString Notice = QStringLiteral("Copyright (C) 2026 Ravozuv Software. All rights reserved.");
+inline const QString Notice =
+    QStringLiteral("Copyright (C) 2026 Ravozuv Software. All rights reserved.");
 } // namespace Publisher

@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QFrame>
 #include <QPalette>
-
-#include <functional>
 #include <utility>
 
 // A panel: a frame that either takes a system colour (by default the button face, drawn as
@@ -56,13 +54,22 @@ protected:
     virtual void FormActivate() {}
 
     // Connects a signal to a handler of this window; the handler runs under the error report.
-    template <class TSender, class TSignal, class THandler>
-    QMetaObject::Connection Bind(TSender* sender, TSignal signal, THandler handler)
+    // Handlers take nothing, or the sender of the event.
+    template <class TSender, class TSignal, class TForm>
+    QMetaObject::Connection Bind(TSender* sender, TSignal signal, void (TForm::*handler)())
     {
+        auto* form = static_cast<TForm*>(this);
         return connect(sender, signal, this,
-                       [this, handler](auto&&... args) {
-                           RunReportingErrors([&] { std::invoke(handler, this, args...); });
-                       });
+                       [form, handler] { RunReportingErrors([&] { (form->*handler)(); }); });
+    }
+    template <class TSender, class TSignal, class TForm>
+    QMetaObject::Connection Bind(TSender* sender, TSignal signal,
+                                 void (TForm::*handler)(QObject* sender))
+    {
+        auto* form = static_cast<TForm*>(this);
+        return connect(sender, signal, this, [form, handler, sender] {
+            RunReportingErrors([&] { (form->*handler)(sender); });
+        });
     }
 
     // Centres the window on the screen; the first show does it by itself.

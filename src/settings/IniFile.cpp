@@ -155,8 +155,8 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     const TLocation at = Find(ini, section, key);
     if (at.keyLine >= 0) {
         const QString& old = ini.lines[at.keyLine];
-        ini.lines[at.keyLine] = old.left(old.indexOf(QLatin1Char('='))).trimmed() +
-                                QLatin1Char('=') + value;
+        ini.lines[at.keyLine] =
+            old.left(old.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
     } else if (at.sectionLine >= 0) {
         ini.lines.insert(at.sectionEnd, key + QLatin1Char('=') + value);
     } else {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 
@@ -29,5 +28,11 @@ void IniWriteString(const QString& fileName, const QString& section, const QStri
 constexpr int IniMaxTextLength = 2047;
 
 // Test hook: called at each stage of a write, so a test can interrupt it there.
-enum class TIniWriteStage { Opened, HalfWritten, Written, Committed };
+enum class TIniWriteStage
+{
+    Opened,
+    HalfWritten,
+    Written,
+    Committed
+};
 void SetIniWriteHook(std::function<void(TIniWriteStage)> hook);

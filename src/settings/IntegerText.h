@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 // Reads an integer as the settings file and the proxy port are read: an optional sign, then

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 // The settings in memory. Text fields hold the values as stored in the settings file.

@@ -14,7 +14,7 @@ public:
     TestProgramDir(const TestProgramDir&) = delete;
     TestProgramDir& operator=(const TestProgramDir&) = delete;
 
-    QString path() const;             // with a trailing separator
+    QString path() const; // with a trailing separator
     QString file(const QString& relative) const;
     QString iniFile() const { return file(QStringLiteral("Ravozuv.ini")); }
     QString languagesDir() const { return file(QStringLiteral("Languages/")); }

@@ -1,0 +1,170 @@
+#include "Glyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+const QColor Ink(0x33, 0x33, 0x33);
+const QColor Blue(0x2a, 0x6f, 0xc9);
+const QColor Paper(0xfa, 0xfa, 0xf7);
+const QColor Folder(0xe8, 0xb8, 0x3a);
+const QColor Red(0xc8, 0x32, 0x32);
+const QColor Green(0x2e, 0x8b, 0x57);
+
+void Sheet(QPainter& p, const QRectF& r)
+{
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(Paper);
+    p.drawRect(r);
+    p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1));
+    for (qreal y = r.top() + 3; y < r.bottom() - 1; y += 2.5)
+        p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+}
+
+void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& color)
+{
+    p.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
+    const QPointF d = to - from;
+    const qreal length = std::hypot(d.x(), d.y());
+    const QPointF u = d / length;
+    const QPointF n(-u.y(), u.x());
+    QPainterPath head;
+    head.moveTo(to + u * 1.5);
+    head.lineTo(to - u * 3 + n * 3);
+    head.lineTo(to - u * 3 - n * 3);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(head);
+}
+
+void Draw(QPainter& p, TGlyph glyph)
+{
+    switch (glyph) {
+    case TGlyph::Open:
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Folder.darker(115));
+        p.drawRect(QRectF(1.5, 3.5, 12, 10));
+        p.setBrush(Folder);
+        p.drawPolygon(QPolygonF({{3.5, 6.5}, {15.5, 6.5}, {13.5, 13.5}, {1.5, 13.5}}));
+        break;
+    case TGlyph::Clear:
+        p.setPen(QPen(Red, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        break;
+    case TGlyph::Save:
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Blue);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+        p.setBrush(Paper);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(0xdd, 0xdd, 0xdd));
+        p.drawRect(QRectF(3.5, 9.5, 9, 5));
+        break;
+    case TGlyph::Copy:
+        Sheet(p, QRectF(1.5, 1.5, 8, 10));
+        Sheet(p, QRectF(6.5, 4.5, 8, 10));
+        break;
+    case TGlyph::Paste:
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Folder.darker(120));
+        p.drawRoundedRect(QRectF(2.5, 2.5, 10, 12), 1, 1);
+        p.setBrush(QColor(0x99, 0x99, 0x99));
+        p.drawRect(QRectF(5.5, 1.5, 4, 3));
+        Sheet(p, QRectF(7.5, 6.5, 7, 8));
+        break;
+    case TGlyph::Swap:
+        Arrow(p, {4, 3}, {4, 12}, Blue);
+        Arrow(p, {10, 13}, {10, 4}, Green);
+        break;
+    case TGlyph::Print:
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Paper);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(0x88, 0x88, 0x88));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1, 1);
+        p.setBrush(Paper);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+        break;
+    case TGlyph::Help:
+    case TGlyph::About: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(glyph == TGlyph::Help ? Blue : Green);
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(11);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter,
+                   glyph == TGlyph::Help ? QStringLiteral("?") : QStringLiteral("i"));
+        break;
+    }
+    case TGlyph::Translate:
+    case TGlyph::Application: {
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Blue);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 10, 9), 2, 2);
+        p.setBrush(Red);
+        p.drawRoundedRect(QRectF(5.5, 6.5, 10, 9), 2, 2);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(7);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0.5, 0.5, 10, 9), Qt::AlignCenter, QStringLiteral("En"));
+        p.drawText(QRectF(5.5, 6.5, 10, 9), Qt::AlignCenter, QStringLiteral("Fr"));
+        break;
+    }
+    case TGlyph::Options:
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(QColor(0x99, 0x99, 0x99));
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(8, 8);
+            p.rotate(i * 45);
+            p.drawRect(QRectF(-1.5, -7.5, 3, 3));
+            p.restore();
+        }
+        p.drawEllipse(QRectF(3, 3, 10, 10));
+        p.setBrush(Paper);
+        p.drawEllipse(QRectF(6, 6, 4, 4));
+        break;
+    case TGlyph::WebSite:
+        p.setPen(QPen(Blue, 1.2));
+        p.setBrush(QColor(0xdd, 0xea, 0xfb));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(5, 1.5, 6, 13));
+        p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+        break;
+    case TGlyph::ContactUs:
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Paper);
+        p.drawRect(QRectF(1.5, 3.5, 13, 9));
+        p.drawPolyline(QPolygonF({{1.5, 3.5}, {8, 9}, {14.5, 3.5}}));
+        break;
+    }
+}
+
+} // namespace
+
+QIcon GlyphIcon(TGlyph glyph)
+{
+    QIcon icon;
+    for (int scale : {1, 2, 4}) {
+        QPixmap pixmap(16 * scale, 16 * scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        Draw(painter, glyph);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's small pictures, drawn in code so they stay crisp at any scale.
+enum class TGlyph
+{
+    Open,
+    Clear,
+    Save,
+    Copy,
+    Paste,
+    Swap,
+    Print,
+    Help,
+    Translate,
+    Options,
+    WebSite,
+    ContactUs,
+    About,
+    Application
+};
+
+QIcon GlyphIcon(TGlyph glyph);

@@ -1,0 +1,270 @@
+#include "frm_Main.h"
+
+#include "AppPaths.h"
+#include "Glyphs.h"
+#include "IniFile.h"
+#include "Params.h"
+#include "Publisher.h"
+#include "ShellOpen.h"
+#include "Skin.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+const QColor Maroon(0x80, 0x00, 0x00);
+
+QLabel* MakeCaptionLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Maroon);
+    label->setPalette(palette);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QToolButton* MakePaneButton(QWidget* parent, const char* name, TGlyph glyph, const QString& hint,
+                            int tag, int top)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true); // flat until the mouse is over it
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(GlyphIcon(glyph));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(hint);
+    button->setProperty("Tag", tag);
+    button->setGeometry(491, top, 25, 25);
+    return button;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : TfrmRoot(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    // Single border, not resizable, minimise but no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(528, 545);
+    setWindowIcon(GlyphIcon(TGlyph::Application));
+    CreateControls();
+    frmMain = this;
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::CreateControls()
+{
+    labFromLang = MakeCaptionLabel(this, "labFromLang", QStringLiteral("English"), 110, 17);
+    labToLang = MakeCaptionLabel(this, "labToLang", QStringLiteral("French"), 108, 223);
+    labFrom = MakeCaptionLabel(this, "labFrom", QStringLiteral("Translate from :"), 9, 17);
+    labTo = MakeCaptionLabel(this, "labTo", QStringLiteral("Translate into :"), 9, 223);
+
+    ImgLoad = new QLabel(this);
+    ImgLoad->setObjectName(QStringLiteral("ImgLoad"));
+    ImgLoad->setAlignment(Qt::AlignCenter);
+    ImgLoad->setGeometry(229, 223, 16, 13);
+
+    btnPaste = MakePaneButton(this, "btnPaste", TGlyph::Paste,
+                              QStringLiteral("Paste From Clipboard"), 0, 172);
+    btnCopy =
+        MakePaneButton(this, "btnCopy", TGlyph::Copy, QStringLiteral("Copy To Clipboard"), 0, 142);
+    btnSwap = MakePaneButton(this, "btnSwap", TGlyph::Swap, QStringLiteral("Swap"), 0, 215);
+    btnClear = MakePaneButton(this, "btnClear", TGlyph::Clear, QStringLiteral("Clear"), 0, 82);
+    btnClear2 = MakePaneButton(this, "btnClear2", TGlyph::Clear, QStringLiteral("Clear"), 1, 260);
+    btnPrint = MakePaneButton(this, "btnPrint", TGlyph::Print, QStringLiteral("Print"), 0, 380);
+    btnOpen = MakePaneButton(this, "btnOpen", TGlyph::Open, QStringLiteral("Open"), 0, 52);
+    btnCopy2 =
+        MakePaneButton(this, "btnCopy2", TGlyph::Copy, QStringLiteral("Copy To Clipboard"), 1, 320);
+    btnPaste2 = MakePaneButton(this, "btnPaste2", TGlyph::Paste,
+                               QStringLiteral("Paste From Clipboard"), 1, 350);
+    btnSave2 = MakePaneButton(this, "btnSave2", TGlyph::Save, QStringLiteral("Save"), 1, 290);
+    btnSave = MakePaneButton(this, "btnSave", TGlyph::Save, QStringLiteral("Save"), 0, 112);
+
+    Bar = new QStatusBar(this);
+    Bar->setObjectName(QStringLiteral("Bar"));
+    Bar->setSizeGripEnabled(false);
+    Bar->setGeometry(0, 523, 528, 22);
+    BarPanel = new QLabel(Bar);
+    BarPanel->setObjectName(QStringLiteral("BarPanel"));
+    Bar->addWidget(BarPanel, 1);
+
+    btnHelp = new QPushButton(GlyphIcon(TGlyph::Help), QStringLiteral("&Help"), this);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp->setGeometry(13, 488, 88, 25);
+    btnTranslate =
+        new QPushButton(GlyphIcon(TGlyph::Translate), QStringLiteral("&Translate"), this);
+    btnTranslate->setObjectName(QStringLiteral("btnTranslate"));
+    btnTranslate->setGeometry(373, 488, 113, 25);
+    btnTranslate->setDefault(true); // Enter outside the panes translates
+
+    rgDirection = new QGroupBox(QStringLiteral("Translation Direction"), this);
+    rgDirection->setObjectName(QStringLiteral("rgDirection"));
+    rgDirection->setGeometry(12, 429, 475, 48);
+    rbEngToChn = new QRadioButton(QStringLiteral("Translate English to French"), rgDirection);
+    rbEngToChn->setObjectName(QStringLiteral("rbEngToChn"));
+    rbEngToChn->setGeometry(27, 20, 203, 17);
+    rbEngToChn->setChecked(true);
+    rbChnToEng = new QRadioButton(QStringLiteral("Translate French to English"), rgDirection);
+    rbChnToEng->setObjectName(QStringLiteral("rbChnToEng"));
+    rbChnToEng->setGeometry(251, 20, 203, 17);
+
+    E1 = new QTextEdit(this);
+    E1->setObjectName(QStringLiteral("E1"));
+    E1->setGeometry(8, 37, 478, 180);
+    E1->setProperty("Tag", 0);
+    e2 = new QTextEdit(this);
+    e2->setObjectName(QStringLiteral("e2"));
+    e2->setGeometry(8, 245, 478, 180);
+    e2->setProperty("Tag", 1);
+
+    setTabOrder(E1, e2);
+    setTabOrder(e2, rbEngToChn);
+    setTabOrder(rbEngToChn, rbChnToEng);
+    setTabOrder(rbChnToEng, btnHelp);
+    setTabOrder(btnHelp, btnTranslate);
+
+    pmHelp = new QMenu(this);
+    pmHelp->setObjectName(QStringLiteral("pmHelp"));
+    miOptions = pmHelp->addAction(GlyphIcon(TGlyph::Options), QStringLiteral("Options"));
+    miOptions->setObjectName(QStringLiteral("miOptions"));
+    pmHelp->addSeparator()->setObjectName(QStringLiteral("N2"));
+    miWebSite = pmHelp->addAction(GlyphIcon(TGlyph::WebSite), QStringLiteral("Visit Home"));
+    miWebSite->setObjectName(QStringLiteral("miWebSite"));
+    miContactUs = pmHelp->addAction(GlyphIcon(TGlyph::ContactUs), QStringLiteral("Contact Us"));
+    miContactUs->setObjectName(QStringLiteral("miContactUs"));
+    pmHelp->addSeparator()->setObjectName(QStringLiteral("N1"));
+    miAbout = pmHelp->addAction(GlyphIcon(TGlyph::About), QStringLiteral("About"));
+    miAbout->setObjectName(QStringLiteral("miAbout"));
+
+    auto directionChanged = [this](bool checked) {
+        if (checked)
+            RunReportingErrors([this] { rbEngToChnClick(); });
+    };
+    connect(rbEngToChn, &QRadioButton::toggled, this, directionChanged);
+    connect(rbChnToEng, &QRadioButton::toggled, this, directionChanged);
+    Bind(btnHelp, &QPushButton::clicked, &TfrmMain::btnHelpClick);
+    Bind(miOptions, &QAction::triggered, &TfrmMain::miOptionsClick);
+    Bind(miAbout, &QAction::triggered, &TfrmMain::miAboutClick);
+    Bind(miWebSite, &QAction::triggered, &TfrmMain::miWebSiteClick);
+    Bind(miContactUs, &QAction::triggered, &TfrmMain::miContactUsClick);
+}
+
+void TfrmMain::FormCreate()
+{
+    SkinH_AttachEx(QStringLiteral("aero.she"), QString());
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    RunReportingErrors([this] { FormActivate(); });
+            });
+    QCoreApplication::setApplicationName(ApplicationTitle());
+    setWindowTitle(QStringLiteral("FREE Ravozuv"));
+    BarPanel->setText(Publisher::Notice);
+    IniFileName = ResolveIniFileName(
+        ExecutableDir(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+void TfrmMain::FormShow()
+{
+    LoadSettings();
+    ShowDirection();
+}
+
+void TfrmMain::FormActivate() {}
+
+void TfrmMain::LoadSettings()
+{
+    ReadParams(Params, IniFileName);
+    ShowDirection();
+}
+
+void TfrmMain::ShowDirection()
+{
+    const bool englishFirst = Params.Direction == 0;
+    (englishFirst ? rbEngToChn : rbChnToEng)->setChecked(true);
+    labFromLang->setText(
+        Message(englishFirst ? QStringLiteral("strEnglish") : QStringLiteral("strFrench")));
+    labToLang->setText(
+        Message(englishFirst ? QStringLiteral("strFrench") : QStringLiteral("strEnglish")));
+    labFromLang->adjustSize();
+    labToLang->adjustSize();
+}
+
+QString TfrmMain::Message(const QString& key) const
+{
+    return key == QLatin1String("strEnglish") ? QStringLiteral("English")
+                                              : QStringLiteral("French");
+}
+
+void TfrmMain::LayoutLanguageLabels() {}
+
+void TfrmMain::rbEngToChnClick()
+{
+    Params.Direction = rbEngToChn->isChecked() ? 0 : 1;
+    IniWriteInteger(IniFileName, IniKeys::General, IniKeys::Direction, Params.Direction);
+    ShowDirection();
+    LayoutLanguageLabels();
+}
+
+QPoint TfrmMain::HelpMenuPosition() const
+{
+    const QPoint corner(btnHelp->x(), btnHelp->y() + btnHelp->height());
+    return mapToGlobal(corner) + QPoint(0, 2);
+}
+
+void TfrmMain::btnHelpClick()
+{
+    pmHelp->popup(HelpMenuPosition());
+}
+
+void TfrmMain::miOptionsClick() {}
+
+void TfrmMain::miAboutClick() {}
+
+void TfrmMain::miWebSiteClick()
+{
+    ShellOpen(QUrl(Publisher::HomePage));
+}
+
+void TfrmMain::miContactUsClick()
+{
+    ShellOpen(QUrl(QStringLiteral("mailto:") + Publisher::SupportAddress +
+                   QStringLiteral("?subject=Question for Ravozuv")));
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would close a dialog; the main window stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    TfrmRoot::keyPressEvent(event);
+}
