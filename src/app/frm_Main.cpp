@@ -223,7 +223,12 @@ QString TfrmMain::Message(const QString& key) const
                                               : QStringLiteral("French");
 }
 
-void TfrmMain::LayoutLanguageLabels() {}
+void TfrmMain::LayoutLanguageLabels()
+{
+    labFromLang->move(labFrom->x() + labFrom->width() + 4, labFromLang->y());
+    labToLang->move(labTo->x() + labTo->width() + 4, labToLang->y());
+    ImgLoad->move(labToLang->x() + labToLang->width() + 20, ImgLoad->y());
+}
 
 void TfrmMain::rbEngToChnClick()
 {

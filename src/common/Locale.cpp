@@ -16,7 +16,6 @@ TLocaleSource& Source()
     return source;
 }
 
-#ifndef Q_OS_WIN
 // LANG=… from a shell-style assignment file.
 QString LangFromFile(const QString& path)
 {
@@ -35,14 +34,12 @@ QString LangFromFile(const QString& path)
     return found;
 }
 
+#ifndef Q_OS_WIN
 QString DefaultLocaleName()
 {
-    for (const char* path : {"/etc/default/locale", "/etc/locale.conf"}) {
-        const QString lang = LangFromFile(QString::fromLatin1(path));
-        if (!lang.isEmpty())
-            return lang;
-    }
-    return QLocale::system().name();
+    const QString lang = LocaleNameFromFiles(
+        {QStringLiteral("/etc/default/locale"), QStringLiteral("/etc/locale.conf")});
+    return lang.isEmpty() ? QLocale::system().name() : lang;
 }
 #endif
 
@@ -98,6 +95,16 @@ TLocaleParts SplitLocaleName(const QString& name)
 }
 
 } // namespace
+
+QString LocaleNameFromFiles(const QStringList& files)
+{
+    for (const QString& path : files) {
+        const QString lang = LangFromFile(path);
+        if (!lang.isEmpty())
+            return lang;
+    }
+    return {};
+}
 
 void SetSystemLocaleSource(TLocaleSource source)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Windows locale-information types that the program asks for.
@@ -17,6 +18,10 @@ QString GetSystemLocaleInfo(int LCType);
 // locale. Tests install a source of their own; an empty function restores the default.
 using TLocaleSource = std::function<QString()>;
 void SetSystemLocaleSource(TLocaleSource source);
+
+// The LANG that the first of these shell-style files assigns ("/etc/default/locale" …); empty
+// when none does.
+QString LocaleNameFromFiles(const QStringList& files);
 
 // The Windows abbreviation ("ENU", "CHS" …) for a POSIX-style locale name; empty when unknown.
 QString WindowsLanguageAbbreviation(const QString& localeName);

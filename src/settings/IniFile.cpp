@@ -145,8 +145,11 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
+    // A file marked read-only (no write permission for its owner) is refused, also for an
+    // administrator whom the system would let write it: the mark is the user's wish.
     const QFileInfo info(fileName);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
+    if (info.exists() &&
+        (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         Refused(fileName);
 
     TIniText ini;

@@ -1,0 +1,326 @@
+#include "Error.h"
+#include "IniFile.h"
+#include "IntegerText.h"
+#include "Params.h"
+#include "TestProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+const QString General = QStringLiteral("General");
+const QString Connection = QStringLiteral("Connection");
+
+QString WriteError(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const ERavozuvError& error) {
+        return error.Message();
+    }
+    return {};
+}
+} // namespace
+
+class tst_Settings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void integers_data();
+    void integers();
+    void booleans_data();
+    void booleans();
+    void longTextIsCut();
+    void namesIgnoreCase();
+    void writeKeepsWhatItDoesNotKnow();
+    void writeCreatesFileAndSection();
+    void everyCallSeesTheFile();
+    void lineBreaksStayInsideOneValue();
+    void loadDefaultsWithoutFile();
+    void loadReadingRules_data();
+    void loadReadingRules();
+    void refusedWrites();
+    void interruptedWriteKeepsAWholeFile_data();
+    void interruptedWriteKeepsAWholeFile();
+    void passwordFileIsPrivate();
+    void settingsFileLocation();
+};
+
+void tst_Settings::integers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("zero") << "0" << true << 0;
+    QTest::newRow("decimal") << "42" << true << 42;
+    QTest::newRow("negative") << "-5" << true << -5;
+    QTest::newRow("plus") << "+7" << true << 7;
+    QTest::newRow("dollar hex") << "$10" << true << 16;
+    QTest::newRow("0x hex") << "0x1F" << true << 31;
+    QTest::newRow("0X hex") << "0X1f" << true << 31;
+    QTest::newRow("negative hex") << "-$10" << true << -16;
+    QTest::newRow("blanks around") << " 12 " << true << 12;
+    QTest::newRow("largest") << "2147483647" << true << 2147483647;
+    QTest::newRow("smallest") << "-2147483648" << true << int(-2147483647 - 1);
+    QTest::newRow("eight hex digits wrap") << "$FFFFFFFF" << true << -1;
+    QTest::newRow("too large") << "2147483648" << false << 0;
+    QTest::newRow("nine hex digits") << "$100000000" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("word") << "abc" << false << 0;
+    QTest::newRow("trailing junk") << "12abc" << false << 0;
+    QTest::newRow("sign only") << "-" << false << 0;
+    QTest::newRow("prefix only") << "0x" << false << 0;
+    QTest::newRow("inner blank") << "1 2" << false << 0;
+    QTest::newRow("true") << "true" << false << 0;
+    QTest::newRow("arabic-indic digit") << QString(QChar(0x0661)) << false << 0;
+}
+
+void tst_Settings::integers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    std::int32_t parsed = 12345;
+    QCOMPARE(TryParseInteger(text, parsed), valid);
+    if (valid)
+        QCOMPARE(parsed, value);
+
+    // The file reader follows the same rules and gives 0 for anything else.
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), "[General]\nDirection=" + text.toUtf8() + "\n");
+    QCOMPARE(IniReadInteger(dir.iniFile(), General, QStringLiteral("Direction")), value);
+}
+
+void tst_Settings::booleans_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("2") << QByteArray("2") << true;
+    QTest::newRow("0x1") << QByteArray("0x1") << true;
+    QTest::newRow("-1") << QByteArray("-1") << true;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("true") << QByteArray("true") << false;
+    QTest::newRow("yes") << QByteArray("yes") << false;
+}
+
+void tst_Settings::booleans()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, value);
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), "[General]\nAutoCopy=" + stored + "\n");
+    QCOMPARE(IniReadBool(dir.iniFile(), General, QStringLiteral("AutoCopy")), value);
+}
+
+void tst_Settings::longTextIsCut()
+{
+    TestProgramDir dir;
+    const QString value = QString(3000, QLatin1Char('x'));
+    IniWriteString(dir.iniFile(), Connection, QStringLiteral("Address"), value);
+    QCOMPARE(IniReadString(dir.iniFile(), Connection, QStringLiteral("Address")), value.left(2047));
+}
+
+void tst_Settings::namesIgnoreCase()
+{
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), "[GENERAL]\nautopaste = 1 \n");
+    QVERIFY(IniReadBool(dir.iniFile(), General, QStringLiteral("AutoPaste")));
+    IniWriteBool(dir.iniFile(), QStringLiteral("general"), QStringLiteral("AUTOPASTE"), false);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), QByteArray("[GENERAL]\nautopaste=0\n"));
+}
+
+void tst_Settings::writeKeepsWhatItDoesNotKnow()
+{
+    TestProgramDir dir;
+    const QByteArray before = "; written by hand\r\n"
+                              "[Window]\r\n"
+                              "Left = 10\r\n"
+                              "\r\n"
+                              "[General]\r\n"
+                              "# a note\r\n"
+                              "Custom=keep me\r\n"
+                              "Direction=0\r\n"
+                              "\r\n"
+                              "[Other]\r\n"
+                              "x=y\r\n";
+    dir.write(QStringLiteral("Ravozuv.ini"), before);
+    IniWriteInteger(dir.iniFile(), General, QStringLiteral("Direction"), 1);
+    IniWriteString(dir.iniFile(), General, QStringLiteral("DisplayLanguage"),
+                   QStringLiteral("French"));
+    QByteArray expected = before;
+    expected.replace("Direction=0\r\n", "Direction=1\r\nDisplayLanguage=French\r\n");
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), expected);
+}
+
+void tst_Settings::writeCreatesFileAndSection()
+{
+    TestProgramDir dir;
+    QVERIFY(!QFile::exists(dir.iniFile()));
+    IniWriteInteger(dir.iniFile(), General, QStringLiteral("Translator"), 0);
+    IniWriteString(dir.iniFile(), Connection, QStringLiteral("Address"), QStringLiteral("proxy"));
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")),
+             QByteArray("[General]\nTranslator=0\n\n[Connection]\nAddress=proxy\n"));
+}
+
+void tst_Settings::everyCallSeesTheFile()
+{
+    TestProgramDir dir;
+    IniWriteString(dir.iniFile(), General, QStringLiteral("DisplayLanguage"),
+                   QStringLiteral("English"));
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")),
+             QByteArray("[General]\nDisplayLanguage=English\n"));
+    dir.write(QStringLiteral("Ravozuv.ini"), "[General]\nDisplayLanguage=French\n");
+    QCOMPARE(IniReadString(dir.iniFile(), General, QStringLiteral("DisplayLanguage")),
+             QStringLiteral("French"));
+}
+
+void tst_Settings::lineBreaksStayInsideOneValue()
+{
+    TestProgramDir dir;
+    IniWriteString(dir.iniFile(), Connection, QStringLiteral("UserName"),
+                   QStringLiteral("a\r\n[General]\nDirection=1"));
+    QCOMPARE(IniReadString(dir.iniFile(), Connection, QStringLiteral("UserName")),
+             QStringLiteral("a [General] Direction=1"));
+    QCOMPARE(IniReadString(dir.iniFile(), General, QStringLiteral("Direction")), QString());
+}
+
+void tst_Settings::loadDefaultsWithoutFile()
+{
+    TestProgramDir dir;
+    TParams params;
+    params.Direction = 9;
+    params.AutoCopy = true;
+    params.ProxyAddress = QStringLiteral("old");
+    ReadParams(params, dir.iniFile());
+    QCOMPARE(params.Engine, 0);
+    QCOMPARE(params.Direction, 0);
+    QCOMPARE(params.AutoPaste, false);
+    QCOMPARE(params.AutoCopy, false);
+    QCOMPARE(params.DisplayLanguage, QString());
+    QCOMPARE(params.NoProxy, true);
+    QCOMPARE(params.ProxyAddress, QString());
+    QCOMPARE(params.ProxyPort, QString());
+    QCOMPARE(params.ProxyUserName, QString());
+    QCOMPARE(params.ProxyPassword, QString());
+}
+
+void tst_Settings::loadReadingRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("noProxy");
+    QTest::addColumn<QString>("port");
+    QTest::newRow("NoProxy empty") << QByteArray("[Connection]\nNoProxy=\n") << 0 << true << "";
+    QTest::newRow("NoProxy 0") << QByteArray("[Connection]\nNoProxy=0\n") << 0 << false << "";
+    QTest::newRow("NoProxy yes") << QByteArray("[Connection]\nNoProxy=yes\n") << 0 << false << "";
+    QTest::newRow("NoProxy 1") << QByteArray("[Connection]\nNoProxy=1\n") << 0 << true << "";
+    QTest::newRow("Direction $10") << QByteArray("[General]\nDirection=$10\n") << 16 << true << "";
+    QTest::newRow("Translator ignored")
+        << QByteArray("[General]\nTranslator=1\nDirection=1\n") << 1 << true << "";
+    QTest::newRow("Port abc kept")
+        << QByteArray("[Connection]\nNoProxy=0\nPort=abc\n") << 0 << false << "abc";
+}
+
+void tst_Settings::loadReadingRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, direction);
+    QFETCH(bool, noProxy);
+    QFETCH(QString, port);
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), file);
+    TParams params;
+    params.Engine = 3;
+    ReadParams(params, dir.iniFile());
+    QCOMPARE(params.Engine, 0);
+    QCOMPARE(params.Direction, direction);
+    QCOMPARE(params.NoProxy, noProxy);
+    QCOMPARE(params.ProxyPort, port);
+}
+
+void tst_Settings::refusedWrites()
+{
+    TestProgramDir dir;
+    // A file without write permission is refused, even where a rename could replace it.
+    const QByteArray before = "[General]\nDirection=0\n";
+    const QString file = dir.write(QStringLiteral("Ravozuv.ini"), before);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QCOMPARE(WriteError([&] { IniWriteInteger(file, General, QStringLiteral("Direction"), 1); }),
+             QStringLiteral("Unable to write to ") + file);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), before);
+
+    // A folder that cannot hold the file.
+    const QString blocked = dir.write(QStringLiteral("blocker"), "a file, not a folder");
+    const QString inside = blocked + QStringLiteral("/Ravozuv.ini");
+    QCOMPARE(WriteError([&] { IniWriteBool(inside, General, QStringLiteral("AutoCopy"), true); }),
+             QStringLiteral("Unable to write to ") + inside);
+
+    // A folder where the file should be.
+    QDir(dir.path()).mkdir(QStringLiteral("Folder.ini"));
+    const QString folder = dir.file(QStringLiteral("Folder.ini"));
+    QCOMPARE(WriteError([&] { IniWriteString(folder, General, QStringLiteral("X"), {}); }),
+             QStringLiteral("Unable to write to ") + folder);
+}
+
+void tst_Settings::interruptedWriteKeepsAWholeFile_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray before = "[General]\nDirection=0\nDisplayLanguage=English\n";
+    const QByteArray after = "[General]\nDirection=1\nDisplayLanguage=English\n";
+    QTest::newRow("opened") << int(TIniWriteStage::Opened) << before;
+    QTest::newRow("half written") << int(TIniWriteStage::HalfWritten) << before;
+    QTest::newRow("written, not renamed") << int(TIniWriteStage::Written) << before;
+    QTest::newRow("renamed") << int(TIniWriteStage::Committed) << after;
+}
+
+void tst_Settings::interruptedWriteKeepsAWholeFile()
+{
+    QFETCH(int, stage);
+    QFETCH(QByteArray, expected);
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), "[General]\nDirection=0\nDisplayLanguage=English\n");
+    QProcess writer;
+    writer.start(QStringLiteral(INI_CRASH_WRITER), {dir.iniFile(), QString::number(stage)});
+    QVERIFY(writer.waitForFinished(20000));
+    QCOMPARE(writer.exitCode(), 7); // it died where it was told to
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), expected);
+}
+
+void tst_Settings::passwordFileIsPrivate()
+{
+    TestProgramDir dir;
+    IniWriteString(dir.iniFile(), Connection, QStringLiteral("Address"), QStringLiteral("proxy"));
+    QVERIFY(QFile::permissions(dir.iniFile()) & QFile::ReadOther);
+    IniWriteString(dir.iniFile(), Connection, QStringLiteral("Password"), QStringLiteral("s3cret"));
+    const auto permissions = QFile::permissions(dir.iniFile());
+    QVERIFY(permissions & QFile::ReadOwner);
+    QVERIFY(permissions & QFile::WriteOwner);
+    QVERIFY(!(permissions &
+              (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
+    // Plain text, so files of earlier versions keep working.
+    QVERIFY(dir.read(QStringLiteral("Ravozuv.ini")).contains("Password=s3cret"));
+    // Later writes keep the file private.
+    IniWriteInteger(dir.iniFile(), General, QStringLiteral("Direction"), 1);
+    QVERIFY(!(QFile::permissions(dir.iniFile()) & QFile::ReadOther));
+}
+
+void tst_Settings::settingsFileLocation()
+{
+    TestProgramDir dir;
+    const QString config = dir.file(QStringLiteral("config/Ravozuv"));
+    // A writable program folder keeps the settings beside the executable.
+    QCOMPARE(ResolveIniFileName(dir.path(), config), dir.iniFile());
+    // A folder that cannot take files sends them to the user's configuration folder.
+    const QString blocked = dir.write(QStringLiteral("blocker"), "x") + QLatin1Char('/');
+    QCOMPARE(ResolveIniFileName(blocked, config), config + QStringLiteral("/Ravozuv.ini"));
+    QVERIFY(QFileInfo(config).isDir());
+}
+
+QTEST_GUILESS_MAIN(tst_Settings)
+#include "tst_settings.moc"
