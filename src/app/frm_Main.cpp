@@ -139,10 +139,12 @@ void TfrmMain::CreateControls()
     E1->setObjectName(QStringLiteral("E1"));
     E1->setGeometry(8, 37, 478, 180);
     E1->setProperty("Tag", 0);
+    E1->setTabChangesFocus(true);
     e2 = new QTextEdit(this);
     e2->setObjectName(QStringLiteral("e2"));
     e2->setGeometry(8, 245, 478, 180);
     e2->setProperty("Tag", 1);
+    e2->setTabChangesFocus(true);
 
     setTabOrder(E1, e2);
     setTabOrder(e2, rbEngToChn);

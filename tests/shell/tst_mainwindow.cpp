@@ -1,0 +1,324 @@
+#include "Application.h"
+#include "IniFile.h"
+#include "MessageRecorder.h"
+#include "Params.h"
+#include "Publisher.h"
+#include "ShellOpen.h"
+#include "TestProgramDir.h"
+#include "frm_Main.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+// A program folder with an optional settings file, and the main window started in it.
+struct TMainWindowFixture
+{
+    TestProgramDir dir;
+    MessageRecorder messages;
+    std::unique_ptr<TfrmMain> window;
+
+    explicit TMainWindowFixture(const QByteArray& ini = {})
+    {
+        if (!ini.isNull())
+            dir.write(QStringLiteral("Ravozuv.ini"), ini);
+        window.reset(TfrmRoot::Create<TfrmMain>());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QByteArray ini() const { return dir.read(QStringLiteral("Ravozuv.ini")); }
+    QString stored(const QString& key) const
+    {
+        return IniReadString(dir.iniFile(), QStringLiteral("General"), key);
+    }
+};
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void windowProperties();
+    void firstStart();
+    void storedDirection_data();
+    void storedDirection();
+    void clickingTheCheckedDirectionWritesNothing();
+    void changingTheDirectionStoresIt();
+    void readOnlySettingsFileIsReported();
+    void tabOrder();
+    void escapeKeepsTheWindow();
+    void helpMenu();
+    void helpLinks();
+    void skin();
+};
+
+void tst_MainWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("tag");
+    auto button = [](const char* name, int top, const char* hint, int tag) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(491, top, 25, 25)
+                            << QString::fromLatin1(hint) << tag;
+    };
+    button("btnOpen", 52, "Open", 0);
+    button("btnClear", 82, "Clear", 0);
+    button("btnSave", 112, "Save", 0);
+    button("btnCopy", 142, "Copy To Clipboard", 0);
+    button("btnPaste", 172, "Paste From Clipboard", 0);
+    button("btnSwap", 215, "Swap", 0);
+    button("btnClear2", 260, "Clear", 1);
+    button("btnSave2", 290, "Save", 1);
+    button("btnCopy2", 320, "Copy To Clipboard", 1);
+    button("btnPaste2", 350, "Paste From Clipboard", 1);
+    button("btnPrint", 380, "Print", 0);
+    QTest::newRow("E1") << "E1" << QRect(8, 37, 478, 180) << "" << 0;
+    QTest::newRow("e2") << "e2" << QRect(8, 245, 478, 180) << "" << 1;
+    QTest::newRow("btnHelp") << "btnHelp" << QRect(13, 488, 88, 25) << "" << -1;
+    QTest::newRow("btnTranslate") << "btnTranslate" << QRect(373, 488, 113, 25) << "" << -1;
+    QTest::newRow("rgDirection") << "rgDirection" << QRect(12, 429, 475, 48) << "" << -1;
+    QTest::newRow("Bar") << "Bar" << QRect(0, 523, 528, 22) << "" << -1;
+}
+
+void tst_MainWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, hint);
+    QFETCH(int, tag);
+    TMainWindowFixture f;
+    auto* widget = f.window->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->toolTip(), hint);
+    if (tag >= 0)
+        QCOMPARE(widget->property("Tag").toInt(), tag);
+    if (auto* tool = qobject_cast<QToolButton*>(widget)) {
+        QVERIFY(tool->autoRaise());
+        QCOMPARE(tool->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(tool->iconSize(), QSize(16, 16));
+        QVERIFY(!tool->icon().isNull());
+    }
+}
+
+void tst_MainWindow::windowProperties()
+{
+    TMainWindowFixture f;
+    TfrmMain& w = *f.window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("FREE Ravozuv"));
+    QCOMPARE(w.size(), QSize(528, 545));
+    QCOMPARE(w.minimumSize(), w.maximumSize()); // not resizable
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(w.font().pixelSize(), 12);
+    QCOMPARE(w.BarPanel->text(), Publisher::Notice);
+    QCOMPARE(w.btnTranslate->text(), QStringLiteral("&Translate"));
+    QVERIFY(w.btnTranslate->isDefault());
+    QCOMPARE(w.btnHelp->text(), QStringLiteral("&Help"));
+    QCOMPARE(w.rgDirection->title(), QStringLiteral("Translation Direction"));
+    QCOMPARE(w.rbEngToChn->text(), QStringLiteral("Translate English to French"));
+    QCOMPARE(w.rbChnToEng->text(), QStringLiteral("Translate French to English"));
+    QCOMPARE(w.labFrom->text(), QStringLiteral("Translate from :"));
+    QCOMPARE(w.labTo->text(), QStringLiteral("Translate into :"));
+    QCOMPARE(w.labFrom->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    QVERIFY(w.labFromLang->font().bold());
+    // The window is centred on the screen when first shown.
+    const QRect screen = w.screen()->availableGeometry();
+    QVERIFY(qAbs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
+    QCOMPARE(frmMain, &w);
+}
+
+void tst_MainWindow::firstStart()
+{
+    TMainWindowFixture f(QByteArray{});
+    QVERIFY(f.window->rbEngToChn->isChecked());
+    QCOMPARE(f.window->labFromLang->text(), QStringLiteral("English"));
+    QCOMPARE(f.window->labToLang->text(), QStringLiteral("French"));
+    QCOMPARE(Params.Direction, 0);
+    QVERIFY(!f.ini().contains("Direction"));
+    QCOMPARE(IniFileName, f.dir.iniFile());
+}
+
+void tst_MainWindow::storedDirection_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("frenchFirst");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("1") << QByteArray("1") << true << "1";
+    QTest::newRow("5") << QByteArray("5") << true << "1";
+    QTest::newRow("$10") << QByteArray("$10") << true << "1";
+    QTest::newRow("-1") << QByteArray("-1") << true << "1";
+    QTest::newRow("0") << QByteArray("0") << false << "0";
+    QTest::newRow("abc") << QByteArray("abc") << false << "abc";
+}
+
+void tst_MainWindow::storedDirection()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, frenchFirst);
+    QFETCH(QString, after);
+    TMainWindowFixture f("[General]\r\nDirection=" + stored + "\r\n");
+    QCOMPARE(f.window->rbChnToEng->isChecked(), frenchFirst);
+    QCOMPARE(f.window->rbEngToChn->isChecked(), !frenchFirst);
+    QCOMPARE(f.window->labFromLang->text(),
+             frenchFirst ? QStringLiteral("French") : QStringLiteral("English"));
+    QCOMPARE(f.window->labToLang->text(),
+             frenchFirst ? QStringLiteral("English") : QStringLiteral("French"));
+    QCOMPARE(f.stored(QStringLiteral("Direction")), after);
+    QCOMPARE(Params.Direction, frenchFirst ? 1 : 0);
+    QVERIFY(f.messages.all().isEmpty());
+}
+
+void tst_MainWindow::clickingTheCheckedDirectionWritesNothing()
+{
+    TMainWindowFixture f;
+    const QByteArray before = f.ini();
+    QTest::mouseClick(f.window->rbEngToChn, Qt::LeftButton);
+    QVERIFY(f.window->rbEngToChn->isChecked());
+    QCOMPARE(f.ini(), before);
+}
+
+void tst_MainWindow::changingTheDirectionStoresIt()
+{
+    TMainWindowFixture f;
+    QTest::mouseClick(f.window->rbChnToEng, Qt::LeftButton);
+    QCOMPARE(Params.Direction, 1);
+    QCOMPARE(f.stored(QStringLiteral("Direction")), QStringLiteral("1"));
+    QCOMPARE(f.window->labFromLang->text(), QStringLiteral("French"));
+    QCOMPARE(f.window->labToLang->text(), QStringLiteral("English"));
+    // The labels follow their captions and the busy image follows the second label.
+    QCOMPARE(f.window->labFromLang->x(), f.window->labFrom->x() + f.window->labFrom->width() + 4);
+    QCOMPARE(f.window->ImgLoad->x(), f.window->labToLang->x() + f.window->labToLang->width() + 20);
+
+    // The keyboard works as well: Up/Down in the group moves the choice.
+    f.window->rbChnToEng->setFocus();
+    QTest::keyClick(f.window->rbChnToEng, Qt::Key_Left);
+    QVERIFY(f.window->rbEngToChn->isChecked());
+    QCOMPARE(f.stored(QStringLiteral("Direction")), QStringLiteral("0"));
+}
+
+void tst_MainWindow::readOnlySettingsFileIsReported()
+{
+    TMainWindowFixture f("[General]\nDirection=0\n");
+    QFile::setPermissions(f.dir.iniFile(), QFile::ReadOwner | QFile::ReadGroup);
+    QTest::mouseClick(f.window->rbChnToEng, Qt::LeftButton);
+    QCOMPARE(f.messages.errors, QStringList{QStringLiteral("Unable to write to ") +
+                                            f.dir.iniFile() + QLatin1Char('.')});
+    QCOMPARE(Params.Direction, 1); // the choice in memory stays
+    QCOMPARE(f.stored(QStringLiteral("Direction")), QStringLiteral("0"));
+    // The program goes on.
+    QTest::mouseClick(f.window->rbEngToChn, Qt::LeftButton);
+    QCOMPARE(f.messages.errors.size(), 2);
+    QVERIFY(f.window->isVisible());
+}
+
+void tst_MainWindow::tabOrder()
+{
+    TMainWindowFixture f;
+    TfrmMain& w = *f.window;
+    w.activateWindow();
+    w.E1->setFocus();
+    QTRY_VERIFY(w.E1->hasFocus());
+    const QList<QWidget*> order{w.e2, w.rbEngToChn, w.btnHelp, w.btnTranslate, w.E1};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void tst_MainWindow::escapeKeepsTheWindow()
+{
+    TMainWindowFixture f;
+    f.window->rbEngToChn->setFocus();
+    QTest::keyClick(f.window->rbEngToChn, Qt::Key_Escape);
+    QVERIFY(f.window->isVisible());
+}
+
+void tst_MainWindow::helpMenu()
+{
+    TMainWindowFixture f;
+    TfrmMain& w = *f.window;
+    const QStringList captions{
+        QStringLiteral("Options"),    QString(), QStringLiteral("Visit Home"),
+        QStringLiteral("Contact Us"), QString(), QStringLiteral("About")};
+    QStringList shown;
+    for (QAction* action : w.pmHelp->actions()) {
+        shown << action->text();
+        QCOMPARE(action->isSeparator(), action->text().isEmpty());
+        if (!action->isSeparator())
+            QVERIFY(!action->icon().isNull());
+    }
+    QCOMPARE(shown, captions);
+
+    // The menu opens with its top-left corner just below the button's bottom-left corner.
+    w.move(0, 0);
+    QTest::mouseClick(w.btnHelp, Qt::LeftButton);
+    QTRY_VERIFY(w.pmHelp->isVisible());
+    const QPoint expected = w.mapToGlobal(QPoint(13, 488 + 25)) + QPoint(0, 2);
+    QCOMPARE(w.HelpMenuPosition(), expected);
+    const QRect screen = w.pmHelp->screen()->availableGeometry();
+    if (expected.y() + w.pmHelp->height() <= screen.bottom())
+        QCOMPARE(w.pmHelp->pos(), expected);
+    else // too low for the screen: the menu opens upwards, still at the button's left edge
+        QCOMPARE(w.pmHelp->x(), expected.x());
+    w.pmHelp->hide();
+}
+
+void tst_MainWindow::helpLinks()
+{
+    TMainWindowFixture f;
+    QList<QUrl> opened;
+    SetShellOpener([&](const QUrl& url) { opened << url; });
+    f.window->miWebSite->trigger();
+    f.window->miContactUs->trigger();
+    SetShellOpener(nullptr);
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened[0], QUrl(Publisher::HomePage));
+    QCOMPARE(opened[1].scheme(), QStringLiteral("mailto"));
+    QCOMPARE(opened[1].toString(), QStringLiteral("mailto:") + Publisher::SupportAddress +
+                                       QStringLiteral("?subject=Question for Ravozuv"));
+}
+
+void tst_MainWindow::skin()
+{
+    {
+        TMainWindowFixture f; // no aero.she in the program folder: the normal look
+        QCOMPARE(qApp->styleSheet(), QString());
+    }
+    {
+        TestProgramDir dir;
+        dir.write(QStringLiteral("aero.she"), QByteArray("\x00\x01\x02 not a style sheet", 22));
+        std::unique_ptr<TfrmMain> window(TfrmRoot::Create<TfrmMain>());
+        QCOMPARE(qApp->styleSheet(), QString());
+    }
+    {
+        TestProgramDir dir;
+        dir.write(QStringLiteral("aero.she"), "QToolButton { border: none; }");
+        std::unique_ptr<TfrmMain> window(TfrmRoot::Create<TfrmMain>());
+        QCOMPARE(qApp->styleSheet(), QStringLiteral("QToolButton { border: none; }"));
+        qApp->setStyleSheet(QString());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    tst_MainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_mainwindow.moc"
