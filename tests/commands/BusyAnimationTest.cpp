@@ -1,0 +1,340 @@
+#include "BusyAnimation.h"
+
+#include "Error.h"
+#include "TestProgramDir.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QMovie>
+#include <QPointer>
+#include <QResource>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+const QString RealBundle = QStringLiteral(RAVOZUV_BUSY_BUNDLE);
+const QString NoBarBundle = QStringLiteral(RAVOZUV_NO_BAR_BUNDLE);
+const QString BrokenBundle = QStringLiteral(RAVOZUV_BROKEN_BUNDLE);
+const QString BusyGif = QStringLiteral(RAVOZUV_BUSY_GIF);
+
+// Puts a copy of the given bundle beside the test's executable under the bundle's name.
+QString InstallBundle(const TestProgramDir& dir, const QString& source)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        qFatal("cannot read the test bundle %s", qPrintable(source));
+    return dir.write(BusyBundleFileName(), in.readAll());
+}
+
+// The message of the ERavozuvError that `call` throws; a null text when it throws none.
+QString ErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const ERavozuvError& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+// True while a bundle of that file is mapped where the animation maps it.
+bool StillMapped(const QString& bundleFile)
+{
+    if (QFile::exists(QLatin1Char(':') + BusyBundleMapRoot() + QStringLiteral("/GIF/BAR")))
+        return true;
+    if (QResource::unregisterResource(bundleFile, BusyBundleMapRoot()))
+        return true;
+    return false;
+}
+
+// The picture as shown: every fully transparent pixel is the same, whatever colour it carries.
+QImage Shown(const QImage& frame)
+{
+    QImage shown = frame.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qAlpha(shown.pixel(x, y)) == 0)
+                shown.setPixel(x, y, 0);
+    return shown;
+}
+
+QList<QImage> ReferenceFrames()
+{
+    QImageReader reader(BusyGif, "gif");
+    QList<QImage> frames;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        frames.append(Shown(frame));
+    return frames;
+}
+
+} // namespace
+
+class BusyAnimationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startShowsRunningAnimation();
+    void nameIsUpperCased_data();
+    void nameIsUpperCased();
+    void stopLeavesImageEmpty();
+    void missingResource_data();
+    void missingResource();
+    void unreadablePicture_data();
+    void unreadablePicture();
+    void keepsAnimatingAfterBundleIsGone();
+    void nothingStaysMapped_data();
+    void nothingStaysMapped();
+    void onlyTheBundleBesideTheExecutableCounts();
+    void repeatedStartsKeepOneMovie();
+    void stopLeavesForeignMovieAlone();
+};
+
+void BusyAnimationTest::startShowsRunningAnimation()
+{
+    TestProgramDir dir;
+    InstallBundle(dir, RealBundle);
+    QLabel image;
+
+    StartBusyAnimation(&image, QStringLiteral("bar"));
+
+    QMovie* movie = image.movie();
+    QVERIFY(movie);
+    QCOMPARE(movie->state(), QMovie::Running);
+    QVERIFY(movie->frameCount() > 1);
+    QCOMPARE(movie->loopCount(), -1); // loops for ever
+    QCOMPARE(movie->frameRect().size(), QSize(16, 13));
+    QCOMPARE(image.sizeHint(), QSize(16, 13));
+    QVERIFY(!movie->currentImage().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(movie->currentFrameNumber() > 0, 3000);
+
+    StopBusyAnimation(&image);
+}
+
+void BusyAnimationTest::nameIsUpperCased_data()
+{
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bar") << RealBundle << QStringLiteral("bar");
+    QTest::newRow("Bar") << RealBundle << QStringLiteral("Bar");
+    QTest::newRow("BAR") << RealBundle << QStringLiteral("BAR");
+    QTest::newRow("wait in another bundle") << NoBarBundle << QStringLiteral("wait");
+}
+
+void BusyAnimationTest::nameIsUpperCased()
+{
+    QFETCH(QString, bundle);
+    QFETCH(QString, name);
+    TestProgramDir dir;
+    InstallBundle(dir, bundle);
+    QLabel image;
+
+    StartBusyAnimation(&image, name);
+
+    QVERIFY(image.movie());
+    QCOMPARE(image.movie()->state(), QMovie::Running);
+    StopBusyAnimation(&image);
+}
+
+void BusyAnimationTest::stopLeavesImageEmpty()
+{
+    TestProgramDir dir;
+    InstallBundle(dir, RealBundle);
+    QLabel image;
+    StartBusyAnimation(&image, QStringLiteral("bar"));
+    const QPointer<QMovie> movie = image.movie();
+    QVERIFY(movie);
+
+    StopBusyAnimation(&image);
+
+    QVERIFY(!image.movie());
+    QVERIFY(image.pixmap().isNull());
+    QVERIFY(movie.isNull()); // released, not just detached
+    QVERIFY(image.findChildren<QMovie*>().isEmpty());
+
+    StopBusyAnimation(&image); // a second stop changes nothing
+    QVERIFY(!image.movie());
+}
+
+void BusyAnimationTest::missingResource_data()
+{
+    QTest::addColumn<QString>("bundle"); // empty: none beside the executable
+    QTest::addColumn<QByteArray>("bundleBytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString barMissing = QStringLiteral("Resource BAR not found");
+    QTest::newRow("no bundle") << QString() << QByteArray() << QStringLiteral("bar") << barMissing;
+    QTest::newRow("file that is no bundle")
+        << QString() << QByteArray("MZ\x90\0not a resource bundle", 26) << QStringLiteral("bar")
+        << barMissing;
+    QTest::newRow("empty file") << QString() << QByteArray("") << QStringLiteral("bar")
+                                << barMissing;
+    QTest::newRow("bundle without BAR")
+        << NoBarBundle << QByteArray() << QStringLiteral("bar") << barMissing;
+    QTest::newRow("other name") << RealBundle << QByteArray() << QStringLiteral("spinner")
+                                << QStringLiteral("Resource SPINNER not found");
+    QTest::newRow("name leaving the type folder")
+        << NoBarBundle << QByteArray() << QStringLiteral("../img/bar")
+        << QStringLiteral("Resource ../IMG/BAR not found");
+    QTest::newRow("empty name") << RealBundle << QByteArray() << QString()
+                                << QStringLiteral("Resource  not found");
+}
+
+void BusyAnimationTest::missingResource()
+{
+    QFETCH(QString, bundle);
+    QFETCH(QByteArray, bundleBytes);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    TestProgramDir dir;
+    if (!bundle.isEmpty())
+        InstallBundle(dir, bundle);
+    else if (!bundleBytes.isNull())
+        dir.write(BusyBundleFileName(), bundleBytes);
+    QLabel image;
+
+    QCOMPARE(ErrorOf([&] { StartBusyAnimation(&image, name); }), message);
+    QVERIFY(!image.movie());
+    QVERIFY(image.findChildren<QMovie*>().isEmpty());
+}
+
+void BusyAnimationTest::unreadablePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text file") << QStringLiteral("bar")
+                               << QStringLiteral("Resource BAR is not a readable GIF picture");
+    QTest::newRow("GIF header only")
+        << QStringLiteral("header")
+        << QStringLiteral("Resource HEADER is not a readable GIF picture");
+    QTest::newRow("empty") << QStringLiteral("empty")
+                           << QStringLiteral("Resource EMPTY is not a readable GIF picture");
+}
+
+void BusyAnimationTest::unreadablePicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    TestProgramDir dir;
+    const QString bundleFile = InstallBundle(dir, BrokenBundle);
+    QLabel image;
+
+    QCOMPARE(ErrorOf([&] { StartBusyAnimation(&image, name); }), message);
+    QVERIFY(!image.movie());
+    QVERIFY(image.findChildren<QMovie*>().isEmpty());
+    QVERIFY(!StillMapped(bundleFile));
+}
+
+void BusyAnimationTest::keepsAnimatingAfterBundleIsGone()
+{
+    const QList<QImage> reference = ReferenceFrames();
+    QVERIFY(reference.size() > 1);
+    TestProgramDir dir;
+    const QString bundleFile = InstallBundle(dir, RealBundle);
+    QLabel image;
+    StartBusyAnimation(&image, QStringLiteral("bar"));
+    QMovie* movie = image.movie();
+    QVERIFY(movie);
+
+    QVERIFY(!StillMapped(bundleFile));
+    QVERIFY(QFile::remove(bundleFile));
+
+    // Every frame shown from now on is the picture's own, through more than one full loop.
+    QList<int> seen;
+    connect(movie, &QMovie::frameChanged, this, [&](int frame) {
+        if (frame >= 0 && frame < reference.size() &&
+            Shown(movie->currentImage()) == reference.at(frame))
+            seen.append(frame);
+        else
+            seen.append(-1 - frame); // a frame that is not the picture's
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() > reference.size() + 1, 5000);
+    for (const int frame : seen)
+        QVERIFY2(frame >= 0, qPrintable(QStringLiteral("frame %1 differs").arg(-1 - frame)));
+    QCOMPARE(movie->state(), QMovie::Running);
+    QVERIFY(seen.contains(0) && seen.contains(int(reference.size()) - 1));
+
+    StopBusyAnimation(&image);
+}
+
+void BusyAnimationTest::nothingStaysMapped_data()
+{
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("success") << RealBundle << QStringLiteral("bar") << false;
+    QTest::newRow("resource missing") << NoBarBundle << QStringLiteral("bar") << true;
+    QTest::newRow("not a GIF") << BrokenBundle << QStringLiteral("bar") << true;
+}
+
+void BusyAnimationTest::nothingStaysMapped()
+{
+    QFETCH(QString, bundle);
+    QFETCH(QString, name);
+    QFETCH(bool, fails);
+    TestProgramDir dir;
+    const QString bundleFile = InstallBundle(dir, bundle);
+    QLabel image;
+
+    for (int i = 0; i < 3; ++i) {
+        const QString error = ErrorOf([&] { StartBusyAnimation(&image, name); });
+        QCOMPARE(error.isNull(), !fails);
+        QVERIFY(!StillMapped(bundleFile));
+        QVERIFY(!QFile::exists(QStringLiteral(":/GIF/BAR")));
+    }
+    StopBusyAnimation(&image);
+}
+
+void BusyAnimationTest::onlyTheBundleBesideTheExecutableCounts()
+{
+    // A GIF/BAR elsewhere in the program's resources is not the bundle's.
+    QVERIFY(QResource::registerResource(RealBundle));
+    QVERIFY(QFile::exists(QStringLiteral(":/GIF/BAR")));
+    TestProgramDir dir;
+    QLabel image;
+
+    const QString error = ErrorOf([&] { StartBusyAnimation(&image, QStringLiteral("bar")); });
+
+    QVERIFY(QResource::unregisterResource(RealBundle));
+    QCOMPARE(error, QStringLiteral("Resource BAR not found"));
+    QVERIFY(!image.movie());
+}
+
+void BusyAnimationTest::repeatedStartsKeepOneMovie()
+{
+    TestProgramDir dir;
+    const QString bundleFile = InstallBundle(dir, RealBundle);
+    QLabel image;
+
+    QPointer<QMovie> first;
+    for (int i = 0; i < 20; ++i) {
+        StartBusyAnimation(&image, QStringLiteral("bar"));
+        if (i == 0)
+            first = image.movie();
+    }
+
+    QVERIFY(first.isNull()); // replaced and released
+    QCOMPARE(image.findChildren<QMovie*>().size(), 1);
+    QCOMPARE(image.movie()->state(), QMovie::Running);
+    QVERIFY(!StillMapped(bundleFile));
+    StopBusyAnimation(&image);
+    QVERIFY(image.findChildren<QMovie*>().isEmpty());
+}
+
+void BusyAnimationTest::stopLeavesForeignMovieAlone()
+{
+    QLabel image;
+    QMovie own(BusyGif);
+    image.setMovie(&own);
+
+    StopBusyAnimation(&image);
+
+    QVERIFY(!image.movie());
+    QVERIFY(own.isValid()); // still there, owned by whoever made it
+}
+
+QTEST_MAIN(BusyAnimationTest)
+#include "BusyAnimationTest.moc"
