@@ -388,6 +388,17 @@ void TestServiceClient::refusedConnection()
     THttpClient http("http://127.0.0.1:" + QByteArray::number(closedPort), 5s, 5s);
     const QString answer = Translate(http);
     QVERIFY2(answer.contains(QLatin1String("Couldn't connect to server")), qPrintable(answer));
+
+    // A proxy that cannot be reached fails the same way, and nothing goes direct instead.
+    TFakeService service;
+    THttpClient proxied(service.BaseUrl(), 5s, 5s);
+    TParams params;
+    params.ProxyAddress = QStringLiteral("127.0.0.1");
+    params.ProxyPort = QString::number(closedPort);
+    ApplyProxySettings(proxied, params);
+    const QString viaProxy = Translate(proxied);
+    QVERIFY2(viaProxy.contains(QLatin1String("Couldn't connect to server")), qPrintable(viaProxy));
+    QCOMPARE(service.ConnectionCount(), 0);
 }
 
 void TestServiceClient::answerLargerThanCapFails()
