@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     std::printf("%-8s %12s %12s %12s   (median of %d runs, ms)\n", "text", "bare GET",
                 "translation", "overhead", runs);
-    for (const int size : {1024, 64 * 1024}) {
+    for (const int size : {1024, 4 * 1024, 16 * 1024, 64 * 1024}) {
         const QString text = SampleText(size);
         // The service answers with a translation of the same length.
         const QByteArray answer = R"({"sentences":[{"trans":")" + text.toUtf8() +
