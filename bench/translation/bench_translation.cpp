@@ -1,0 +1,126 @@
+// Median time of one translation (header profile, request, reading the answer) against the
+// fake service on loopback, beside the floor: a bare libcurl GET of the same URL.
+//
+//     bench_translation [runs]
+
+#include "FakeService.h"
+#include "ResultReader.h"
+#include "ServiceClient.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+size_t Collect(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// Text of about the given size: words and blanks, as a user would type.
+QString SampleText(int bytes)
+{
+    const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog. ");
+    QString text;
+    while (text.size() < bytes)
+        text += words;
+    text.truncate(bytes);
+    return text;
+}
+
+double BareGet(const QByteArray& url, QByteArray& body)
+{
+    const auto start = Clock::now();
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (code != CURLE_OK) {
+        std::fprintf(stderr, "bare GET failed: %s\n", curl_easy_strerror(code));
+        std::exit(1);
+    }
+    return ms;
+}
+
+double Translation(THttpClient& http, const QString& text, QString& translated)
+{
+    const auto start = Clock::now();
+    PrepareRequestHeaders(http);
+    const QString answer =
+        RequestTranslation(http, text, QStringLiteral("en"), QStringLiteral("fr"));
+    QString error;
+    ParseTranslation(answer, translated, error);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "translation failed: %s (%s)\n", qPrintable(error),
+                     qPrintable(answer.left(200)));
+        std::exit(1);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 301;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+
+    std::printf("%-8s %12s %12s %12s   (median of %d runs, ms)\n", "text", "bare GET",
+                "translation", "overhead", runs);
+    for (const int size : {1024, 4 * 1024, 16 * 1024, 64 * 1024}) {
+        const QString text = SampleText(size);
+        // The service answers with a translation of the same length.
+        const QByteArray answer = R"({"sentences":[{"trans":")" + text.toUtf8() +
+                                  R"(","orig":"x","backend":1}],"src":"en"})";
+        TFakeService service;
+        service.SetDefaultReply(TFakeReply::Json(answer));
+        THttpClient http(service.BaseUrl());
+        const QByteArray url =
+            TranslationUrl(service.BaseUrl(), text, QStringLiteral("en"), QStringLiteral("fr"));
+
+        std::vector<double> bare;
+        std::vector<double> ours;
+        QByteArray body;
+        QString translated;
+        for (int i = 0; i < 10; ++i) { // warm-up
+            body.clear();
+            BareGet(url, body);
+            Translation(http, text, translated);
+        }
+        for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine
+            body.clear();
+            bare.push_back(BareGet(url, body));
+            ours.push_back(Translation(http, text, translated));
+        }
+        if (body != answer || translated != text) {
+            std::fprintf(stderr, "unexpected answer\n");
+            return 1;
+        }
+        const double floor = Median(bare);
+        const double total = Median(ours);
+        std::printf("%5d KB %12.3f %12.3f %12.3f\n", size / 1024, floor, total, total - floor);
+    }
+    curl_global_cleanup();
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Messages the reader gives instead of a translation.
+namespace ResultMessages {
+inline const QString ConnectionClosed = QStringLiteral("Internet Connection Closed.");
+inline const QString ParseFailed = QStringLiteral("ERROR: Failed to parse translation results.");
+} // namespace ResultMessages
+
+// Turns the service's answer (or the message of a failed request) into the translated text or
+// an error text; exactly one of them is set, or neither for an answer without sentences. The
+// escaped line break \r\n becomes "<br>"; the "trans" pieces of the sentences are joined with
+// nothing between them. Never throws.
+void ParseTranslation(const QString& answer, QString& translatedText, QString& errorText);

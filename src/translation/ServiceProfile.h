@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <chrono>
+
+// The translation service and the fixed parts of every request sent to it.
+namespace TranslationService {
+
+// Host name of the service; the request goes to https://Host and the Host header names it.
+inline constexpr char Host[] = "translate.google.com";
+
+// Base URL the program uses. Only tests pass another one to THttpClient.
+inline QByteArray DefaultBaseUrl()
+{
+    return QByteArray("https://") + Host;
+}
+
+// Path and first query key; the encoded text follows, then "&sl=" and "&tl=".
+inline constexpr char TranslatePath[] = "/translate_a/t?client=o&text=";
+
+// The publisher's home page, sent as the referring page.
+inline constexpr char Referer[] = "https://ravozuv.example.org/";
+
+inline constexpr char UserAgent[] =
+    "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.13 (KHTML, like Gecko) "
+    "Chrome/9.0.597.67 Safari/534";
+
+// Bounds of one request, so that a silent or runaway server cannot hold the program for ever
+// or fill its memory: the time to reach the server (name lookup, connection, TLS and proxy
+// hand-shakes), the longest silence once the request is under way, and the largest answer.
+inline constexpr std::chrono::milliseconds ConnectTimeout{15000};
+inline constexpr std::chrono::milliseconds IdleTimeout{30000};
+inline constexpr qint64 MaxAnswerSize = 32 * 1024 * 1024;
+
+} // namespace TranslationService

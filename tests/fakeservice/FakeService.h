@@ -1,0 +1,94 @@
+#pragma once
+
+// A stand-in for the translation service, for tests and benchmarks.
+//
+// TFakeService listens on 127.0.0.1 (a free port) on a thread of its own, so it answers
+// whether or not the caller's event loop runs. Every request it receives is recorded as the
+// raw bytes that arrived, and answered from a script: the replies queued with Enqueue, in
+// order, then the default reply.
+//
+//     TFakeService service;
+//     service.Enqueue(TFakeReply::Json(R"({"sentences":[{"trans":"Bonjour"}]})"));
+//     THttpClient http(service.BaseUrl());
+//     ... RequestTranslation(http, ...) ...
+//     QCOMPARE(service.Requests().at(0), expectedBytes);
+//
+// In proxy mode it acts as an HTTP proxy: a request with an absolute URL is answered from the
+// script when a reply is queued and is otherwise forwarded to the host of its URL (request
+// line in origin form, headers unchanged) with the answer relayed back; CONNECT opens a
+// tunnel. It can demand Basic credentials first (407 until they match).
+//
+// Connections are closed after each answer.
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QPair>
+#include <memory>
+
+struct TFakeReply
+{
+    enum class TAction
+    {
+        Answer,             // status line, headers, body
+        CloseWithoutAnswer, // read the request, then close
+        Stall,              // read the request, then keep the connection open, silent
+    };
+    TAction Action = TAction::Answer;
+    int Status = 200;
+    QByteArray Reason = "OK";
+    QList<QPair<QByteArray, QByteArray>> Headers; // sent after Content-Length and Connection
+    QByteArray Body;
+    // Content-Length announced; -1: the size of Body. A larger value makes a truncated
+    // answer: the connection closes after Body.
+    qint64 DeclaredLength = -1;
+    bool SendLength = true; // false: no Content-Length, the body ends when the connection does
+    int DelayMs = 0;        // wait before answering
+
+    static TFakeReply Json(const QByteArray& body); // 200, application/json; charset=UTF-8
+    static TFakeReply WithStatus(int status, const QByteArray& reason,
+                                 const QByteArray& body = QByteArray());
+    static TFakeReply Redirect(const QByteArray& location, int status = 302);
+    static TFakeReply CloseWithoutAnswer();
+    static TFakeReply Stall();
+    static TFakeReply Truncated(const QByteArray& body, qint64 declaredLength);
+
+    TFakeReply& WithHeader(const QByteArray& name, const QByteArray& value);
+    TFakeReply& WithDelay(int milliseconds);
+};
+
+Q_DECLARE_METATYPE(TFakeReply)
+
+enum class TFakeMode
+{
+    Service,
+    Proxy
+};
+
+class TFakeService
+{
+public:
+    explicit TFakeService(TFakeMode mode = TFakeMode::Service);
+    ~TFakeService(); // closes every connection, stalled ones included, and stops the thread
+    TFakeService(const TFakeService&) = delete;
+    TFakeService& operator=(const TFakeService&) = delete;
+
+    quint16 Port() const;
+    QByteArray BaseUrl() const; // "http://127.0.0.1:<port>"
+
+    void Enqueue(const TFakeReply& reply);
+    // The reply once the queue is empty; at first 200 with {"sentences":[]}.
+    void SetDefaultReply(const TFakeReply& reply);
+    // Proxy mode: answer 407 with a Basic challenge until a request carries these.
+    void RequireProxyCredentials(const QByteArray& userName, const QByteArray& password);
+
+    QList<QByteArray> Requests() const; // raw bytes of each request, in arrival order
+    int RequestCount() const;
+    int ConnectionCount() const; // connections accepted so far
+    bool WaitForRequests(int count, int timeoutMs) const;
+    void ClearRequests();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
