@@ -4,6 +4,7 @@
 #include "Glyphs.h"
 #include "IniFile.h"
 #include "Params.h"
+#include "ProxySettings.h"
 #include "Publisher.h"
 #include "ShellOpen.h"
 #include "Skin.h"
@@ -60,7 +61,8 @@ QToolButton* MakePaneButton(QWidget* parent, const char* name, TGlyph glyph, con
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : TfrmRoot(parent)
+TfrmMain::TfrmMain(QWidget* parent, const QByteArray& serviceUrl)
+    : TfrmRoot(parent), HTTP(serviceUrl)
 {
     setObjectName(QStringLiteral("frmMain"));
     // Single border, not resizable, minimise but no maximise button.
@@ -197,6 +199,12 @@ void TfrmMain::FormShow()
 {
     LoadSettings();
     ShowDirection();
+    ApplyProxy();
+}
+
+void TfrmMain::ApplyProxy()
+{
+    ApplyProxySettings(HTTP, Params);
 }
 
 void TfrmMain::FormActivate() {}

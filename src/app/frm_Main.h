@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpClient.h"
 #include "frm_Root.h"
 
 class QGroupBox;
@@ -18,12 +19,15 @@ class TfrmMain : public TfrmRoot
 {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // Tests point the window at a service of their own.
+    explicit TfrmMain(QWidget* parent = nullptr,
+                      const QByteArray& serviceUrl = TranslationService::DefaultBaseUrl());
     ~TfrmMain() override;
 
     void FormCreate() override;
     void LoadSettings();
     void ShowDirection();
+    void ApplyProxy();
 
     // Where the Help menu opens, in screen coordinates.
     QPoint HelpMenuPosition() const;
@@ -60,6 +64,8 @@ public:
     QAction* miWebSite;
     QAction* miContactUs;
     QAction* miAbout;
+
+    THttpClient HTTP; // the client of the translation requests
 
     // Text fields of the window.
     QString SourceText;

@@ -58,6 +58,7 @@ private slots:
     void clickingTheCheckedDirectionWritesNothing();
     void changingTheDirectionStoresIt();
     void readOnlySettingsFileIsReported();
+    void proxySettingsAreApplied();
     void tabOrder();
     void escapeKeepsTheWindow();
     void helpMenu();
@@ -225,6 +226,28 @@ void tst_MainWindow::readOnlySettingsFileIsReported()
     QTest::mouseClick(f.window->rbEngToChn, Qt::LeftButton);
     QCOMPARE(f.messages.errors.size(), 2);
     QVERIFY(f.window->isVisible());
+}
+
+void tst_MainWindow::proxySettingsAreApplied()
+{
+    {
+        TMainWindowFixture f("[Connection]\nNoProxy=0\nAddress=proxy.lan\nPort=$1F90\n"
+                             "UserName=me\nPassword=pw\n");
+        QCOMPARE(f.window->HTTP.Proxy.Server, QStringLiteral("proxy.lan"));
+        QCOMPARE(f.window->HTTP.Proxy.Port, 0x1F90);
+        QCOMPARE(f.window->HTTP.Proxy.UserName, QStringLiteral("me"));
+        QVERIFY(f.messages.all().isEmpty());
+    }
+    {
+        // A port that is not a number is reported while the window is shown; the window is
+        // shown all the same.
+        TMainWindowFixture f("[Connection]\nNoProxy=0\nAddress=proxy.lan\nPort=abc\n");
+        QCOMPARE(f.messages.errors,
+                 QStringList{QStringLiteral("'abc' is not a valid integer value.")});
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.window->HTTP.Proxy.Server, QStringLiteral("proxy.lan"));
+        QCOMPARE(f.window->HTTP.Proxy.Port, 0);
+    }
 }
 
 void tst_MainWindow::tabOrder()
