@@ -13,7 +13,7 @@ void PrepareRequestHeaders(THttpClient& http)
         {"Host", http.HostHeaderValue()},
         {"Accept", "*/*"},
         {"Accept-Language", "en"},
-        {"Referer", TranslationService::Referer},
+        {"Referer", TranslationService::Referer()},
         {"User-Agent", TranslationService::UserAgent},
     };
     http.HttpVersion = THttpVersion::Http11;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Publisher.h"
+
 #include <QByteArray>
 #include <chrono>
 
@@ -19,7 +21,10 @@ inline QByteArray DefaultBaseUrl()
 inline constexpr char TranslatePath[] = "/translate_a/t?client=o&text=";
 
 // The publisher's home page, sent as the referring page.
-inline constexpr char Referer[] = "https://ravozuv.example.org/";
+inline QByteArray Referer()
+{
+    return Publisher::HomePage.toLatin1();
+}
 
 inline constexpr char UserAgent[] =
     "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.13 (KHTML, like Gecko) "
