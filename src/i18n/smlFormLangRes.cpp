@@ -3,8 +3,14 @@
 #include "WidgetTexts.h"
 #include "smlLangRes.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QWidget>
 #include <cstdlib>
 
@@ -16,16 +22,44 @@ struct TsmlFormLangRes::TTarget
 
 namespace {
 
-// The window's controls in the order they were made (each parent before its children). Menus
-// and other windows are not the window's controls; objects that are no widgets carry no texts.
-void CollectControls(const QObject* parent, QList<QWidget*>& controls)
+// Qt's own parts inside a control (a tab bar's scroll buttons, a spin box's edit field) are
+// not the window's controls; of the parts Qt names itself, only those that hold the window's
+// controls are looked into.
+bool HoldsOnlyQtParts(const QWidget* widget)
 {
+    if (qobject_cast<const QTabBar*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+        qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+        qobject_cast<const QAbstractButton*>(widget))
+        return true;
+    const QString name = widget->objectName();
+    if (name.startsWith(QLatin1String("_q_")))
+        return true;
+    return name.startsWith(QLatin1String("qt_")) &&
+           name != QLatin1String("qt_tabwidget_stackedwidget") &&
+           name != QLatin1String("qt_scrollarea_viewport");
+}
+
+// The window's controls in the order they were made (each parent before its children; the
+// pages of a stack in their order). Menus and other windows are not the window's controls;
+// objects that are no widgets carry no texts.
+void CollectControls(const QWidget* parent, QList<QWidget*>& controls)
+{
+    QList<QWidget*> children;
+    if (const auto* stack = qobject_cast<const QStackedWidget*>(parent)) {
+        for (int i = 0; i < stack->count(); ++i)
+            children.append(stack->widget(i));
+    }
     for (QObject* child : parent->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || qobject_cast<QMenu*>(widget) || widget->isWindow())
+        if (widget && !children.contains(widget))
+            children.append(widget);
+    }
+    for (QWidget* widget : children) {
+        if (qobject_cast<QMenu*>(widget) || widget->isWindow())
             continue;
         controls.append(widget);
-        CollectControls(widget, controls);
+        if (!HoldsOnlyQtParts(widget))
+            CollectControls(widget, controls);
     }
 }
 
