@@ -22,6 +22,20 @@ QLabel* MakeCentredLabel(QWidget* parent, const char* name, int left, int top, i
     return label;
 }
 
+// Where the system's stand-in for Tahoma runs wider, a centred label grows on both sides, up
+// to the width of its group box, rather than cut its text.
+void WidenToText(QLabel* label)
+{
+    const int needed = label->sizeHint().width();
+    if (needed <= label->width())
+        return;
+    const int room = label->parentWidget()->width() - 4;
+    const int width = qMin(needed, room);
+    const int centre = label->geometry().center().x();
+    label->setGeometry(qBound(2, centre - width / 2, room + 2 - width), label->y(), width,
+                       label->height());
+}
+
 QFont BoldTahoma(int points)
 {
     QFont font(QStringLiteral("Tahoma"));
@@ -80,6 +94,8 @@ void TfrmAbout::FormCreate()
     labProduct->setText(QStringLiteral("FREE Ravozuv"));
     labVer->setText(QStringLiteral("Ver 1.3.0"));
     labCopy->setText(Publisher::Notice);
+    for (QLabel* label : {labProduct, labVer, labCopy})
+        WidenToText(label);
 }
 
 void TfrmAbout::ApplyLanguage()

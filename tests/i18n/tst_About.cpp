@@ -34,9 +34,19 @@ private slots:
         QCOMPARE(d.btnOk->text(), QStringLiteral("OK"));
         QCOMPARE(d.GroupBox1->geometry(), QRect(8, 8, 352, 145));
         QCOMPARE(d.GroupBox1->title(), QString());
-        QCOMPARE(d.labProduct->geometry(), QRect(7, 25, 336, 21));
-        QCOMPARE(d.labVer->geometry(), QRect(11, 64, 332, 14));
-        QCOMPARE(d.labCopy->geometry(), QRect(11, 116, 332, 14));
+        // As designed, or, where the stand-in font runs wider, grown around the same centre.
+        const QRect design[] = {{7, 25, 336, 21}, {11, 64, 332, 14}, {11, 116, 332, 14}};
+        int i = 0;
+        for (QLabel* label : {d.labProduct, d.labVer, d.labCopy}) {
+            const QRect bounds = label->geometry();
+            const QRect planned = design[i++];
+            QCOMPARE(bounds.top(), planned.top());
+            QCOMPARE(bounds.height(), planned.height());
+            QVERIFY(bounds.width() >= planned.width());
+            QVERIFY(bounds.width() >= qMin(label->sizeHint().width(), d.GroupBox1->width() - 4));
+            QVERIFY(qAbs(bounds.center().x() - planned.center().x()) <= 8);
+            QVERIFY(bounds.left() >= 0 && bounds.right() < d.GroupBox1->width());
+        }
         for (QLabel* label : {d.labProduct, d.labVer, d.labCopy}) {
             QCOMPARE(label->parentWidget(), d.GroupBox1);
             QCOMPARE(label->alignment(), Qt::AlignCenter);
