@@ -1,4 +1,6 @@
 #include "CurrentLanguage.h"
+#include "DialogRunners.h"
+#include "Error.h"
 #include "IniFile.h"
 #include "MessageRecorder.h"
 #include "Params.h"
@@ -18,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
 
@@ -525,6 +528,31 @@ private slots:
         QVERIFY(messages->errors.first().startsWith(QLatin1String("Unable to write to ")));
         QCOMPARE(dialog->btnOk->text(), QStringLiteral("&OK"));
         QCOMPARE(dialog->cmbLang->count(), 2);
+    }
+
+    // As the main window runs it: after the close its own steps run, and the dialog is gone
+    // also when one of them fails.
+    void runnerDestroysTheDialogWhenAStepFails()
+    {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget()))
+                QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        });
+        bool stepRan = false;
+        bool raised = false;
+        try {
+            ShowOptionsDialog([&] {
+                stepRan = true;
+                QCOMPARE(Stored("General", "Translator"), QStringLiteral("0")); // saved on close
+                throw ERavozuvError(QStringLiteral("step failed"));
+            });
+        } catch (const ERavozuvError&) {
+            raised = true;
+        }
+        QVERIFY(stepRan);
+        QVERIFY(raised);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TfrmOptions*>(window));
     }
 };
 
