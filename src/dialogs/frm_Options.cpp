@@ -1,0 +1,318 @@
+#include "frm_Options.h"
+
+#include "AppPaths.h"
+#include "CurrentLanguage.h"
+#include "DialogEvents.h"
+#include "IniFile.h"
+#include "Params.h"
+#include "WidgetTexts.h"
+#include "smlLangRes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+
+namespace {
+
+// The password field shows every character as "*".
+class TAsteriskStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Entries of the language list are 14 pixels high.
+class TFixedHeightDelegate : public QStyledItemDelegate
+{
+public:
+    TFixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), FHeight(height)
+    {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), FHeight};
+    }
+
+private:
+    int FHeight;
+};
+
+template <class T>
+T* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                  const QString& text, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto* label = Make<QLabel>(parent, name, left, top, width, height);
+    label->setText(text);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    SetLabelAutoSize(label, true);
+    return label;
+}
+
+void SetFieldState(QLineEdit* field, bool readOnly)
+{
+    field->setReadOnly(readOnly);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base,
+                     QApplication::palette().color(readOnly ? QPalette::Button : QPalette::Base));
+    field->setPalette(palette);
+}
+
+} // namespace
+
+TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(457, 283);
+    CreateControls();
+
+    smlFormLangRes1 = new TsmlFormLangRes(this);
+    smlFormLangRes1->setObjectName(QStringLiteral("smlFormLangRes1"));
+    smlFormLangRes1->StringProperties = {QStringLiteral("Caption")};
+    smlFormLangRes1->StringsProperties = {QStringLiteral("Tabs")};
+    smlFormLangRes1->IgnoreFormCaption = true;
+    smlFormLangRes1->SetActive(true);
+
+    smlMsgLangRes1 = new TsmlMsgLangRes(this);
+    smlMsgLangRes1->setObjectName(QStringLiteral("smlMsgLangRes1"));
+    smlMsgLangRes1->MsgList = {QStringLiteral("strInfomation=Information")};
+    smlMsgLangRes1->SetActive(true);
+}
+
+void TfrmOptions::CreateControls()
+{
+    PageControl1 = Make<QTabWidget>(this, "PageControl1", 8, 14, 438, 226);
+
+    tsGeneral = new QWidget;
+    tsGeneral->setObjectName(QStringLiteral("tsGeneral"));
+    PageControl1->addTab(tsGeneral, QStringLiteral("General"));
+    chkAutoPaste = Make<QCheckBox>(tsGeneral, "chkAutoPaste", 10, 12, 407, 17);
+    chkAutoPaste->setText(QStringLiteral("Auto paste from clipboard in source language."));
+    chkAutoCopy = Make<QCheckBox>(tsGeneral, "chkAutoCopy", 10, 35, 407, 17);
+    chkAutoCopy->setText(QStringLiteral("Auto copy to clipboard in target language."));
+    rgLang = Make<QGroupBox>(tsGeneral, "rgLang", 10, 67, 407, 55);
+    rgLang->setTitle(QStringLiteral("Interface language setting"));
+    labLang = MakeLabel(rgLang, "labLang", 12, 27, 187, 14,
+                        QStringLiteral("Please select a default Language :"));
+    cmbLang = Make<QComboBox>(rgLang, "cmbLang", 253, 23, 136, 22);
+    cmbLang->setEditable(false);
+    cmbLang->setItemDelegate(new TFixedHeightDelegate(14, cmbLang));
+
+    tsConnection = new QWidget;
+    tsConnection->setObjectName(QStringLiteral("tsConnection"));
+    PageControl1->addTab(tsConnection, QStringLiteral("Connection"));
+    rgProxySettings = Make<QGroupBox>(tsConnection, "rgProxySettings", 10, 7, 407, 178);
+    rgProxySettings->setTitle(QStringLiteral("Proxy Settings"));
+    rbNoProxy = Make<QRadioButton>(rgProxySettings, "rbNoProxy", 29, 32, 218, 17);
+    rbNoProxy->setText(QStringLiteral("No Proxy (direct connection)"));
+    rbNoProxy->setChecked(true);
+    rbManuallyProxy = Make<QRadioButton>(rgProxySettings, "rbManuallyProxy", 29, 68, 218, 17);
+    rbManuallyProxy->setText(QStringLiteral("Manually enter proxy settings"));
+    labAddress = MakeLabel(rgProxySettings, "labAddress", 28, 103, 51, 14,
+                           QStringLiteral("Address :"), Qt::AlignRight);
+    edtAddress = Make<QLineEdit>(rgProxySettings, "edtAddress", 85, 100, 121, 22);
+    labPort = MakeLabel(rgProxySettings, "labPort", 240, 103, 31, 14, QStringLiteral("Port :"));
+    edtPort = Make<QLineEdit>(rgProxySettings, "edtPort", 277, 100, 121, 22);
+    labUserName = MakeLabel(rgProxySettings, "labUserName", 13, 140, 66, 14,
+                            QStringLiteral("User name :"), Qt::AlignRight);
+    edtUserName = Make<QLineEdit>(rgProxySettings, "edtUserName", 85, 136, 121, 22);
+    labPassword =
+        MakeLabel(rgProxySettings, "labPassword", 212, 140, 59, 14, QStringLiteral("Password :"));
+    edtPassword = Make<QLineEdit>(rgProxySettings, "edtPassword", 277, 136, 121, 22);
+    edtPassword->setEchoMode(QLineEdit::Password);
+    auto* asterisk = new TAsteriskStyle;
+    asterisk->setParent(edtPassword);
+    edtPassword->setStyle(asterisk);
+
+    btnDefault = Make<QPushButton>(this, "btnDefault", 12, 246, 75, 25);
+    btnDefault->setText(QStringLiteral("Default"));
+    btnOk = Make<QPushButton>(this, "btnOk", 365, 246, 75, 25);
+    btnOk->setText(QStringLiteral("&OK"));
+
+    // Focus order: the page control, Default, OK; on the pages their controls as listed.
+    setTabOrder(PageControl1, chkAutoPaste);
+    setTabOrder(chkAutoPaste, chkAutoCopy);
+    setTabOrder(chkAutoCopy, cmbLang);
+    setTabOrder(cmbLang, rbNoProxy);
+    setTabOrder(rbNoProxy, rbManuallyProxy);
+    setTabOrder(rbManuallyProxy, edtAddress);
+    setTabOrder(edtAddress, edtPort);
+    setTabOrder(edtPort, edtUserName);
+    setTabOrder(edtUserName, edtPassword);
+    setTabOrder(edtPassword, btnDefault);
+    setTabOrder(btnDefault, btnOk);
+
+    OnEvent(this, btnDefault, &QPushButton::clicked, [this] { btnDefaultClick(); });
+    OnEvent(this, btnOk, &QPushButton::clicked, [this] { accept(); });
+    // Only a pick by the user; selecting from code does not come here.
+    OnEvent(this, cmbLang, &QComboBox::activated, [this] { cmbLangChange(); });
+    // A radio button becoming checked, by a click or from code, sets the fields.
+    OnEvent(this, rbNoProxy, &QRadioButton::toggled, [this] { rbNoProxyClick(); });
+    OnEvent(this, rbManuallyProxy, &QRadioButton::toggled, [this] { rbNoProxyClick(); });
+}
+
+void TfrmOptions::FormCreate()
+{
+    TfrmRoot::FormCreate();
+    PageControl1->setCurrentIndex(0);
+    cmbLang->addItems(ListLanguageFiles());
+    ResolveLanguageFile();
+    ApplyLanguage();
+}
+
+void TfrmOptions::ApplyLanguage()
+{
+    smlFormLangRes1->SetLangFileName(CurrentLangFile);
+    smlMsgLangRes1->SetLangFileName(CurrentLangFile);
+}
+
+QStringList TfrmOptions::ListLanguageFiles()
+{
+    const QDir folder(ExecutableDir() + QStringLiteral("Languages"));
+    // Every kind of entry counts, folders whose name ends in ".lng" included.
+    const QStringList entries = folder.entryList(
+        {QStringLiteral("*.lng")},
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QStringList names;
+    for (const QString& entry : entries) {
+        const QString name = QFileInfo(entry).completeBaseName();
+        if (!name.isEmpty()) // ".lng" alone names no language
+            names.append(name);
+    }
+    return names;
+}
+
+void TfrmOptions::FormShow()
+{
+    ShowSettings();
+}
+
+void TfrmOptions::showEvent(QShowEvent* event)
+{
+    TfrmRoot::showEvent(event);
+    PlaceOverMainWindow();
+}
+
+void TfrmOptions::PlaceOverMainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->objectName() == QLatin1String("frmMain") &&
+            window->isVisible()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(window->frameGeometry().center());
+            move(frame.topLeft());
+            return;
+        }
+    }
+}
+
+void TfrmOptions::ShowSettings()
+{
+    chkAutoPaste->setChecked(Params.AutoPaste);
+    chkAutoCopy->setChecked(Params.AutoCopy);
+    cmbLang->setCurrentIndex(
+        cmbLang->findText(Params.DisplayLanguage, Qt::MatchFixedString)); // any case; -1: none
+    if (Params.NoProxy) {
+        rbNoProxy->setChecked(true);
+        for (QLineEdit* field : {edtAddress, edtPort, edtUserName, edtPassword})
+            field->clear();
+    } else {
+        rbManuallyProxy->setChecked(true);
+        edtAddress->setText(Params.ProxyAddress);
+        edtPort->setText(Params.ProxyPort);
+        edtUserName->setText(Params.ProxyUserName);
+        edtPassword->setText(Params.ProxyPassword);
+    }
+    rbNoProxyClick();
+}
+
+void TfrmOptions::rbNoProxyClick()
+{
+    // Read-only fields still take the focus and let their text be selected and copied.
+    if (rbNoProxy->isChecked())
+        for (QLineEdit* field : {edtAddress, edtPort, edtUserName, edtPassword})
+            SetFieldState(field, true);
+    if (rbManuallyProxy->isChecked())
+        for (QLineEdit* field : {edtAddress, edtPort, edtUserName, edtPassword})
+            SetFieldState(field, false);
+}
+
+void TfrmOptions::btnDefaultClick()
+{
+    chkAutoPaste->setChecked(false);
+    chkAutoCopy->setChecked(false);
+    cmbLang->setCurrentIndex(cmbLang->findText(LanguageNames::English, Qt::MatchExactly));
+    rbNoProxy->setChecked(true);
+    rbNoProxyClick();
+}
+
+void TfrmOptions::SaveSettings()
+{
+    using namespace IniKeys;
+    IniWriteInteger(IniFileName, General, Translator, 0);
+    IniWriteBool(IniFileName, General, AutoPaste, chkAutoPaste->isChecked());
+    IniWriteBool(IniFileName, General, AutoCopy, chkAutoCopy->isChecked());
+    IniWriteString(IniFileName, General, DisplayLanguage,
+                   cmbLang->currentIndex() >= 0 ? cmbLang->currentText() : QString());
+    IniWriteBool(IniFileName, Connection, NoProxy, rbNoProxy->isChecked());
+    IniWriteString(IniFileName, Connection, Address, edtAddress->text());
+    IniWriteString(IniFileName, Connection, Port, edtPort->text());
+    IniWriteString(IniFileName, Connection, UserName, edtUserName->text());
+    IniWriteString(IniFileName, Connection, Password, edtPassword->text());
+}
+
+void TfrmOptions::cmbLangChange()
+{
+    SaveSettings();
+    ResolveLanguageFile();
+    ApplyLanguage();
+}
+
+bool TfrmOptions::FormClose()
+{
+    if (rbManuallyProxy->isChecked() && edtAddress->text().isEmpty()) {
+        PageControl1->setCurrentIndex(1);
+        edtAddress->setFocus();
+        return false;
+    }
+    if (rbManuallyProxy->isChecked() && edtPort->text().isEmpty()) {
+        PageControl1->setCurrentIndex(1);
+        edtPort->setFocus();
+        return false;
+    }
+    SaveSettings();
+    return true;
+}
+
+void TfrmOptions::done(int result)
+{
+    bool mayClose = false;
+    // A failing write is shown and keeps the dialog open.
+    if (RunReportingErrors([&] { mayClose = FormClose(); }) && mayClose)
+        TfrmRoot::done(result);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "frm_Root.h"
+
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class TsmlFormLangRes;
+class TsmlMsgLangRes;
+
+// The Options dialog: automatic paste and copy, the interface language and the proxy server.
+// It shows the settings the main window last loaded (Params) and writes them into the settings
+// file whenever it closes; a language pick is written at once and switches the dialog's own
+// texts. However it is closed (OK, Escape, the close box), the close goes through FormClose,
+// which refuses it while a manual proxy lacks its address or port.
+class TfrmOptions : public TfrmRoot
+{
+    Q_OBJECT
+public:
+    explicit TfrmOptions(QWidget* parent = nullptr);
+
+    void FormCreate() override;
+    void ApplyLanguage();
+    void ShowSettings();
+    void SaveSettings();
+
+    // Names of the language files in the program's Languages folder, in the order the folder
+    // lists them.
+    static QStringList ListLanguageFiles();
+
+    // Any close ends here: it goes on only when FormClose allows it.
+    void done(int result) override;
+
+    QTabWidget* PageControl1;
+    QWidget* tsGeneral;
+    QCheckBox* chkAutoPaste;
+    QCheckBox* chkAutoCopy;
+    QGroupBox* rgLang;
+    QLabel* labLang;
+    QComboBox* cmbLang;
+    QWidget* tsConnection;
+    QGroupBox* rgProxySettings;
+    QRadioButton* rbNoProxy;
+    QRadioButton* rbManuallyProxy;
+    QLabel* labAddress;
+    QLineEdit* edtAddress;
+    QLabel* labPort;
+    QLineEdit* edtPort;
+    QLabel* labUserName;
+    QLineEdit* edtUserName;
+    QLabel* labPassword;
+    QLineEdit* edtPassword;
+    QPushButton* btnDefault;
+    QPushButton* btnOk;
+    TsmlFormLangRes* smlFormLangRes1;
+    TsmlMsgLangRes* smlMsgLangRes1;
+
+protected:
+    void FormShow() override;
+    // True when the dialog may close; the settings are saved then. Raises on a failing write.
+    bool FormClose();
+
+    void btnDefaultClick();
+    void cmbLangChange();
+    void rbNoProxyClick();
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void PlaceOverMainWindow();
+};
