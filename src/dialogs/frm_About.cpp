@@ -1,7 +1,6 @@
 #include "frm_About.h"
 
 #include "CurrentLanguage.h"
-#include "DialogEvents.h"
 #include "Publisher.h"
 #include "smlLangRes.h"
 
@@ -70,7 +69,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : TfrmRoot(parent)
     labCopy = MakeCentredLabel(GroupBox1, "labCopy", 11, 116, 332, 14);
     btnOk->setFocus();
 
-    OnEvent(this, btnOk, &QPushButton::clicked, [this] { accept(); });
+    Bind(btnOk, &QPushButton::clicked, &TfrmAbout::accept);
 
     smlFormLangRes1 = new TsmlFormLangRes(this);
     smlFormLangRes1->setObjectName(QStringLiteral("smlFormLangRes1"));

@@ -2,7 +2,6 @@
 
 #include "AppPaths.h"
 #include "CurrentLanguage.h"
-#include "DialogEvents.h"
 #include "IniFile.h"
 #include "Params.h"
 #include "WidgetTexts.h"
@@ -167,13 +166,13 @@ void TfrmOptions::CreateControls()
     setTabOrder(edtPassword, btnDefault);
     setTabOrder(btnDefault, btnOk);
 
-    OnEvent(this, btnDefault, &QPushButton::clicked, [this] { btnDefaultClick(); });
-    OnEvent(this, btnOk, &QPushButton::clicked, [this] { accept(); });
+    Bind(btnDefault, &QPushButton::clicked, &TfrmOptions::btnDefaultClick);
+    Bind(btnOk, &QPushButton::clicked, &TfrmOptions::accept);
     // Only a pick by the user; selecting from code does not come here.
-    OnEvent(this, cmbLang, &QComboBox::activated, [this] { cmbLangChange(); });
+    Bind(cmbLang, &QComboBox::activated, &TfrmOptions::cmbLangChange);
     // A radio button becoming checked, by a click or from code, sets the fields.
-    OnEvent(this, rbNoProxy, &QRadioButton::toggled, [this] { rbNoProxyClick(); });
-    OnEvent(this, rbManuallyProxy, &QRadioButton::toggled, [this] { rbNoProxyClick(); });
+    Bind(rbNoProxy, &QRadioButton::toggled, &TfrmOptions::rbNoProxyClick);
+    Bind(rbManuallyProxy, &QRadioButton::toggled, &TfrmOptions::rbNoProxyClick);
 }
 
 void TfrmOptions::FormCreate()
