@@ -1,5 +1,6 @@
 #include "HtmlEntities.h"
 
+#include <QHash>
 #include <algorithm>
 #include <iterator>
 
@@ -75,10 +76,13 @@ const char* HtmlEntityName(char32_t codePoint)
 
 char32_t HtmlEntityCodePoint(const QString& name)
 {
-    for (const THtmlEntity& entity : Entities)
-        if (name == QLatin1String(entity.name))
-            return entity.codePoint;
-    return 0;
+    static const QHash<QString, char32_t> byName = [] {
+        QHash<QString, char32_t> table;
+        for (const THtmlEntity& entity : Entities)
+            table.insert(QString::fromLatin1(entity.name), entity.codePoint);
+        return table;
+    }();
+    return byName.value(name, 0);
 }
 
 const THtmlEntity* HtmlEntitiesBegin()

@@ -129,6 +129,53 @@ qsizetype FindCaseInsensitive(const QString& html, const QString& what, qsizetyp
     return html.indexOf(what, from, Qt::CaseInsensitive);
 }
 
+// A space character other than the ASCII ones and the no-break space: the engine would fold it
+// into an ordinary space, as it does with the white space of the source.
+bool IsWideSpace(char32_t codePoint)
+{
+    return codePoint > 0x7F && codePoint != 0xA0 && codePoint != QChar::LineSeparator &&
+           codePoint != QChar::ParagraphSeparator && codePoint < 0x10000 &&
+           QChar(char16_t(codePoint)).isSpace();
+}
+
+// Appends text with its named character references as numeric ones (the engine reads a few
+// HTML 4 names wrongly: and, or) and wide spaces kept as they are.
+void AppendText(QString& out, QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        char32_t codePoint = c.unicode();
+        qsizetype next = i + 1;
+        bool reference = false;
+        if (c == u'&') {
+            qsizetype nameEnd = i + 1;
+            while (nameEnd < size && nameEnd - i <= 10 && text[nameEnd].isLetterOrNumber())
+                ++nameEnd;
+            if (nameEnd < size && text[nameEnd] == u';' && nameEnd > i + 1) {
+                const char32_t named =
+                    HtmlEntityCodePoint(text.mid(i + 1, nameEnd - i - 1).toString());
+                if (named != 0) {
+                    codePoint = named;
+                    next = nameEnd + 1;
+                    reference = true;
+                }
+            }
+        }
+        if (IsWideSpace(codePoint)) {
+            out.append(QStringLiteral("<span style=\"white-space: pre-wrap\">&#%1;</span>")
+                           .arg(uint(codePoint)));
+        } else if (reference) {
+            out.append(QLatin1String("&#"));
+            out.append(QString::number(uint(codePoint)));
+            out.append(u';');
+        } else {
+            out.append(c);
+        }
+        i = next - 1;
+    }
+}
+
 } // namespace
 
 QString DecodeCharacterReferences(const QString& text)
@@ -257,7 +304,20 @@ TPreparedHtml PrepareHtml(const QString& html)
                 drop = true;
         }
         if (!drop) {
-            out.append(text);
+            qsizetype keep = text.size();
+            if (!blank && preformatted == 0 && end < size) {
+                // Line breaks and indentation in front of a block element are source layout.
+                qsizetype trailing = keep;
+                bool lineBreak = false;
+                while (trailing > 0 && IsHtmlSpace(text[trailing - 1])) {
+                    lineBreak =
+                        lineBreak || text[trailing - 1] == u'\n' || text[trailing - 1] == u'\r';
+                    --trailing;
+                }
+                if (lineBreak && ReadTag(html, end, next) && IsBlockLevel(next.name))
+                    keep = trailing;
+            }
+            AppendText(out, text.first(keep));
             afterBlockTag = false;
         }
         i = end;

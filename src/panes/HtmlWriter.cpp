@@ -245,10 +245,10 @@ private:
                 continue;
             }
             const QTextBlock& block = item.block;
-            // The engine puts an empty block before and after every table; it is not content.
-            const bool besideTable =
-                (i > 0 && items[i - 1].frame) || (i + 1 < items.size() && items[i + 1].frame);
-            if (besideTable && IsPlainEmptyBlock(block) && block.charFormat().propertyCount() == 0)
+            // The engine puts an empty block after every table, and one before a table that
+            // starts a document or cell; they are not content.
+            if (IsPlainEmptyBlock(block) &&
+                ((i > 0 && items[i - 1].frame) || (i == 0 && items.size() > 1 && items[1].frame)))
                 continue;
 
             QTextList* list = block.textList();
@@ -360,6 +360,9 @@ private:
         for (const QChar c : text) {
             if (c == u'\t' || (c == u' ' && (previous == u' ' || previous == QChar::LineSeparator)))
                 return true;
+            if (c.unicode() > 0x7F && c != QChar::Nbsp && c != QChar::LineSeparator && c.isSpace())
+                return true; // a wide space, which the engine would fold
+
             if (c == QChar::LineSeparator && previous == u' ')
                 return true;
             previous = c;
@@ -371,16 +374,24 @@ private:
     {
         const QTextBlockFormat format = block.blockFormat();
         TStyle style;
+        // The engine reads the align attribute and text-align slightly differently (an absolute
+        // or a vertically centred alignment); each alignment is written in the form that reads
+        // back as itself.
+        QString align;
+        QString cssAlign;
         if (format.hasProperty(QTextFormat::BlockAlignment)) {
-            const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
-            if (align & Qt::AlignRight)
-                style.append({QStringLiteral("text-align"), QStringLiteral("right")});
-            else if (align & Qt::AlignHCenter)
-                style.append({QStringLiteral("text-align"), QStringLiteral("center")});
-            else if (align & Qt::AlignJustify)
-                style.append({QStringLiteral("text-align"), QStringLiteral("justify")});
-            else if (align & Qt::AlignLeft)
-                style.append({QStringLiteral("text-align"), QStringLiteral("left")});
+            const Qt::Alignment alignment = format.alignment();
+            const bool absolute = alignment & Qt::AlignAbsolute;
+            if (alignment & Qt::AlignRight)
+                (absolute ? align : cssAlign) = QStringLiteral("right");
+            else if (alignment & Qt::AlignHCenter)
+                ((alignment & Qt::AlignVCenter) ? cssAlign : align) = QStringLiteral("center");
+            else if (alignment & Qt::AlignJustify)
+                cssAlign = QStringLiteral("justify");
+            else if (alignment & Qt::AlignLeft)
+                (absolute ? align : cssAlign) = QStringLiteral("left");
+            if (!cssAlign.isEmpty())
+                style.append({QStringLiteral("text-align"), cssAlign});
         }
         const std::pair<QTextFormat::Property, const char*> margins[] = {
             {QTextFormat::BlockTopMargin, "margin-top"},
@@ -409,10 +420,18 @@ private:
         if (block.length() <= 1)
             style.append({QStringLiteral("-qt-paragraph-type"), QStringLiteral("empty")});
         const QTextCharFormat blockChars = block.charFormat();
-        style.append(CharStyle(blockChars, QTextCharFormat(), false));
+        for (const auto& item : CharStyle(blockChars, QTextCharFormat(), false)) {
+            bool named = false;
+            for (const auto& present : style)
+                named = named || present.first == item.first;
+            if (!named)
+                style.append(item);
+        }
 
         FOut.append(u'<');
         FOut.append(name);
+        if (!align.isEmpty())
+            Attribute(QStringLiteral("align"), align);
         StyleAttribute(style);
         FOut.append(u'>');
         const bool preserve = nonBreakable || NeedsPreservedSpace(block.text());
