@@ -8,6 +8,8 @@ namespace {
 
 TTextDecoding Decoded(QStringDecoder& decoder, QByteArrayView bytes, QString& text)
 {
+    if (bytes.size() % 2 != 0)
+        return TTextDecoding::Binary; // UTF-16 comes in pairs of bytes
     QString decoded = decoder.decode(bytes);
     if (decoder.hasError() || decoded.contains(QChar(0)))
         return TTextDecoding::Binary;
