@@ -56,7 +56,7 @@ public:
     TWriter(const QTextDocument& document, const QString& baseHref, const TCodePage& codePage)
         : FDocument(document), FBaseHref(baseHref), FCodePage(codePage)
     {
-        FOut.reserve(document.characterCount() * 2 + 256);
+        FOut.reserve(qsizetype(document.characterCount()) * 3 + 256);
     }
 
     QString Write(const QList<THtmlHeadElement>& head)
@@ -336,7 +336,10 @@ private:
     void WriteBlock(const QTextBlock& block)
     {
         const QTextBlockFormat format = block.blockFormat();
-        if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+        // A rule with text in its block (from broken markup) is written as a block, so the
+        // text is not lost.
+        if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) &&
+            block.length() <= 1) {
             FOut.append(QLatin1String("<hr"));
             const QTextLength width =
                 format.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);

@@ -25,27 +25,28 @@ QString WithParagraphBreaks(const QString& text)
 QString DocumentText(const QTextDocument* document)
 {
     QString text;
-    text.reserve(document->characterCount() + document->blockCount());
+    text.reserve(qsizetype(document->characterCount()) + 2 * qsizetype(document->blockCount()));
     bool first = true;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         if (!first)
             text.append(QLatin1String("\r\n"));
         first = false;
         const QString blockText = block.text();
-        for (const QChar c : blockText) {
-            switch (c.unicode()) {
-            case QChar::LineSeparator:
-            case QChar::ParagraphSeparator:
+        const QChar* data = blockText.constData();
+        const qsizetype size = blockText.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c != QChar::LineSeparator && c != QChar::ParagraphSeparator &&
+                c != QChar::ObjectReplacementCharacter && c != 0xFDD0 && c != 0xFDD1)
+                continue;
+            text.append(data + start, i - start);
+            if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 text.append(QLatin1String("\r\n"));
-                break;
-            case QChar::ObjectReplacementCharacter:
-            case 0xFDD0: // frame markers
-            case 0xFDD1:
-                break;
-            default:
-                text.append(c);
-            }
+            // images and frame markers are no text
+            start = i + 1;
         }
+        text.append(data + start, size - start);
     }
     return text;
 }
