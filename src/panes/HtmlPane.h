@@ -1,0 +1,81 @@
+#pragma once
+
+#include "HtmlSource.h"
+
+#include <QTextDocument>
+#include <QTextEdit>
+
+// Whether a pane's document can be read and written.
+enum class TPaneState
+{
+    Ready,
+    Loading, // a file is being loaded into the pane
+};
+
+// One of the two rich-text editing panes of the main window (the source pane, Tag 0, and the
+// result pane, Tag 1). The rest of the program reaches it only through the pane operations of
+// PaneOperations.h. Its own behaviour: Enter outside a list inserts a line break, Tab moves the
+// focus, there is no context menu, Ctrl+N does nothing; the other editing keys are the editor's
+// own and use the system clipboard.
+class THtmlPane : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit THtmlPane(QWidget* parent = nullptr);
+
+    int Tag() const { return FTag; }
+    void SetTag(int tag) { FTag = tag; }
+
+    // Upper bound of the wait for a file load, in seconds. Files load synchronously here, so no
+    // wait happens; the value is kept with the pane's other settings.
+    double Timeout() const { return FTimeout; }
+    void SetTimeout(double seconds) { FTimeout = seconds; }
+
+    TPaneState State() const { return FState; }
+    bool IsReady() const { return FState == TPaneState::Ready; }
+    // Test hook: puts the pane into a state without running a load, so that what the pane does
+    // while it is not ready can be checked.
+    void SetStateForTesting(TPaneState state) { FState = state; }
+
+    // Kept by the pane operations -------------------------------------------------------------
+    void SetState(TPaneState state) { FState = state; }
+
+    // The head of the last HTML document put into the pane (the engine keeps no meta elements).
+    const QList<THtmlHeadElement>& Head() const { return FHead; }
+    const QString& BaseHref() const { return FBaseHref; }
+    void SetHead(QList<THtmlHeadElement> head, QString baseHref)
+    {
+        FHead = std::move(head);
+        FBaseHref = std::move(baseHref);
+    }
+
+    int RedrawLocks() const { return FRedrawLocks; }
+    void SetRedrawLocks(int count) { FRedrawLocks = count; }
+
+    // The remembered search; an empty text means none.
+    struct TSearch
+    {
+        QString text;
+        QTextDocument::FindFlags flags;
+    };
+    const TSearch& Search() const { return FSearch; }
+    void SetSearch(TSearch search) { FSearch = std::move(search); }
+
+    // The file the document was last saved to.
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& fileName) { FFileName = fileName; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int FTag = 0;
+    double FTimeout = 30;
+    TPaneState FState = TPaneState::Ready;
+    QList<THtmlHeadElement> FHead;
+    QString FBaseHref;
+    int FRedrawLocks = 0;
+    TSearch FSearch;
+    QString FFileName;
+};

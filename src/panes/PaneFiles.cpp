@@ -1,0 +1,202 @@
+// Loading, saving and printing a pane.
+#include "AppPaths.h"
+#include "CodePage.h"
+#include "ErrorReport.h"
+#include "PaneOperations.h"
+#include "TextFileDecoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+
+TPaneSaveDialog& SaveDialog()
+{
+    static TPaneSaveDialog dialog;
+    return dialog;
+}
+
+TPanePrintDialog& PrintDialog()
+{
+    static TPanePrintDialog dialog;
+    return dialog;
+}
+
+QString SystemSaveDialog(QWidget* parent, const QString& caption, const QString& initialDir,
+                         const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, caption, initialDir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+bool SystemPrintDialog(QPrinter* printer, QWidget* parent)
+{
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString Shown(const QString& fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+bool IsHtmlFile(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == u"htm" || suffix == u"html";
+}
+
+// Reads and decodes the file; an empty result with a message when it cannot be used.
+bool ReadTextFile(const QString& fileName, QString& text, QString& message)
+{
+    const QFileInfo info(fileName);
+    if (info.isDir()) {
+        message = QStringLiteral("\"%1\" is a folder, not a file.").arg(Shown(fileName));
+        return false;
+    }
+    if (info.size() > MaxPaneFileSize) {
+        message = QStringLiteral("The file \"%1\" is too large to open (more than %2 MB).")
+                      .arg(Shown(fileName))
+                      .arg(MaxPaneFileSize / (1024 * 1024));
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        message = QStringLiteral("The file \"%1\" cannot be read: %2")
+                      .arg(Shown(fileName), file.errorString());
+        return false;
+    }
+    // Read one byte more than allowed, in case the file has grown since it was looked at.
+    const QByteArray bytes = file.read(MaxPaneFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        message = QStringLiteral("The file \"%1\" cannot be read: %2")
+                      .arg(Shown(fileName), file.errorString());
+        return false;
+    }
+    if (bytes.size() > MaxPaneFileSize) {
+        message = QStringLiteral("The file \"%1\" is too large to open (more than %2 MB).")
+                      .arg(Shown(fileName))
+                      .arg(MaxPaneFileSize / (1024 * 1024));
+        return false;
+    }
+    if (DecodeTextFile(bytes, CurrentCodePage(), text) != TTextDecoding::Ok) {
+        message = QStringLiteral("The file \"%1\" is not a text file.").arg(Shown(fileName));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetPaneSaveDialog(TPaneSaveDialog dialog)
+{
+    SaveDialog() = std::move(dialog);
+}
+
+void SetPanePrintDialog(TPanePrintDialog dialog)
+{
+    PrintDialog() = std::move(dialog);
+}
+
+bool LoadPaneFile(THtmlPane* pane, const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    QString path = fileName;
+    if (!path.contains(u'/') && !path.contains(u'\\'))
+        path = ExecutableDir() + path; // a bare name is one of the program's files
+    if (!QFileInfo::exists(path))
+        return false;
+    if (!pane->IsReady())
+        return false;
+
+    BeginPaneUpdate(pane);
+    pane->SetState(TPaneState::Loading);
+    QString message;
+    bool loaded = false;
+    try {
+        QString text;
+        if (ReadTextFile(path, text, message)) {
+            pane->SetState(TPaneState::Ready);
+            if (IsHtmlFile(path)) {
+                SetPaneHtml(pane, text);
+                pane->document()->setBaseUrl(
+                    QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
+            } else {
+                text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                text.replace(u'\r', u'\n');
+                pane->setPlainText(text);
+                pane->SetHead({}, {});
+            }
+            loaded = true;
+        }
+    } catch (const std::exception& error) {
+        message = ErrorMessageText(error);
+    }
+    pane->SetState(TPaneState::Ready);
+    EndPaneUpdate(pane);
+    if (!message.isEmpty())
+        ShowPlainMessage(message);
+    return loaded;
+}
+
+void SavePaneFile(THtmlPane* pane, const QString& initialDir, QString& fileName)
+{
+    fileName.clear();
+    if (!pane->IsReady())
+        return;
+    const TPaneSaveDialog& dialog = SaveDialog() ? SaveDialog() : SystemSaveDialog;
+    const QString chosen =
+        dialog(pane, QString(), initialDir, QStringLiteral("HTML files (*.html *.htm)"),
+               QStringLiteral("html"));
+    if (chosen.isEmpty())
+        return;
+
+    const QString html = GetPaneHtml(pane);
+    const TCodePage& codePage = CurrentCodePage();
+    QByteArray bytes = codePage.Encode(html);
+    if (codePage.Decode(bytes) != html) {
+        bytes = QByteArray("\xFF\xFE", 2);
+        bytes.append(reinterpret_cast<const char*>(html.utf16()), html.size() * 2);
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+#endif
+    }
+
+    // Written beside the target and renamed over it at the end, so a failed save leaves an
+    // existing file as it was.
+    QSaveFile file(chosen);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        ShowPlainMessage(
+            QStringLiteral("The file \"%1\" could not be saved: %2").arg(Shown(chosen), reason));
+        return;
+    }
+    pane->SetFileName(chosen);
+    fileName = chosen;
+}
+
+bool PrintPane(THtmlPane* pane)
+{
+    if (!pane->IsReady())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    const TPanePrintDialog& dialog = PrintDialog() ? PrintDialog() : SystemPrintDialog;
+    if (!dialog(&printer, pane))
+        return false;
+    pane->document()->print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}

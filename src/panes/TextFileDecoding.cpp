@@ -1,0 +1,44 @@
+#include "TextFileDecoding.h"
+
+#include "CodePage.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+TTextDecoding Decoded(QStringDecoder& decoder, QByteArrayView bytes, QString& text)
+{
+    if (bytes.size() % 2 != 0)
+        return TTextDecoding::Binary; // UTF-16 comes in pairs of bytes
+    QString decoded = decoder.decode(bytes);
+    if (decoder.hasError() || decoded.contains(QChar(0)))
+        return TTextDecoding::Binary;
+    text = std::move(decoded);
+    return TTextDecoding::Ok;
+}
+
+} // namespace
+
+TTextDecoding DecodeTextFile(const QByteArray& bytes, const TCodePage& codePage, QString& text)
+{
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = decoder.decode(view.sliced(3));
+        return text.contains(QChar(0)) ? TTextDecoding::Binary : TTextDecoding::Ok;
+    }
+    if (view.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        return Decoded(decoder, view.sliced(2), text);
+    }
+    if (view.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        return Decoded(decoder, view.sliced(2), text);
+    }
+    if (bytes.contains('\0'))
+        return TTextDecoding::Binary;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString decoded = utf8.decode(view);
+    text = utf8.hasError() ? codePage.Decode(bytes) : std::move(decoded);
+    return TTextDecoding::Ok;
+}
