@@ -1,6 +1,7 @@
 #include "HtmlPane.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTextCursor>
 
 namespace {
@@ -58,4 +59,58 @@ void THtmlPane::keyPressEvent(QKeyEvent* event)
         }
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void THtmlPane::SetPaneCursor(const QTextCursor& cursor)
+{
+    if (FRedrawLocks > 0) {
+        FHeldCursor = cursor;
+        return;
+    }
+    FHeldCursor = QTextCursor();
+    setTextCursor(cursor);
+}
+
+void THtmlPane::ReleasePaneCursor()
+{
+    if (FHeldCursor.isNull())
+        return;
+    const QTextCursor cursor = FHeldCursor;
+    FHeldCursor = QTextCursor();
+    setTextCursor(cursor);
+}
+
+QTextDocument* THtmlPane::EditDocument()
+{
+    if (FRedrawLocks == 0 || FWorkDocument)
+        return WorkDocument();
+    const QTextCursor live = PaneCursor();
+    FWorkDocument = document()->clone(this);
+    FWorkDocument->setBaseUrl(document()->baseUrl());
+    QTextCursor copy(FWorkDocument);
+    copy.setPosition(live.anchor());
+    copy.setPosition(live.position(), QTextCursor::KeepAnchor);
+    FHeldCursor = copy;
+    return FWorkDocument;
+}
+
+void THtmlPane::CommitWorkDocument()
+{
+    if (!FWorkDocument)
+        return;
+    QPointer<QTextDocument> previous = document();
+    QTextDocument* next = FWorkDocument;
+    FWorkDocument = nullptr;
+    setDocument(next);
+    if (previous && previous != next)
+        previous->deleteLater();
+}
+
+void THtmlPane::DropWorkDocument()
+{
+    if (!FWorkDocument)
+        return;
+    FHeldCursor = QTextCursor();
+    delete FWorkDocument;
+    FWorkDocument = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "HtmlSource.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -52,6 +53,24 @@ public:
     int RedrawLocks() const { return FRedrawLocks; }
     void SetRedrawLocks(int count) { FRedrawLocks = count; }
 
+    // The cursor and selection the pane operations work on. While redrawing is locked it is
+    // kept here and given to the editor when the lock ends: the editor lays the document out
+    // to show its cursor, and a long run of searches and replacements must not do that after
+    // every step.
+    QTextCursor PaneCursor() const { return FHeldCursor.isNull() ? textCursor() : FHeldCursor; }
+    void SetPaneCursor(const QTextCursor& cursor);
+    void ReleasePaneCursor();                              // hands a held cursor to the editor
+    void DropPaneCursor() { FHeldCursor = QTextCursor(); } // the document was replaced
+
+    // The document the pane operations work on. The editor lays out the edited paragraph after
+    // every change, which makes a run of replacements in one long paragraph quadratic; so while
+    // redrawing is locked, edits go to a copy that nothing lays out, and the copy becomes the
+    // editor's document, laid out once, when the lock ends.
+    QTextDocument* WorkDocument() const { return FWorkDocument ? FWorkDocument : document(); }
+    QTextDocument* EditDocument(); // the document to edit now: under a lock, the copy
+    void CommitWorkDocument();     // the copy, if any, becomes the editor's document
+    void DropWorkDocument();       // the whole document is about to be replaced
+
     // The remembered search; an empty text means none.
     struct TSearch
     {
@@ -76,6 +95,8 @@ private:
     QList<THtmlHeadElement> FHead;
     QString FBaseHref;
     int FRedrawLocks = 0;
+    QTextCursor FHeldCursor;
+    QTextDocument* FWorkDocument = nullptr;
     TSearch FSearch;
     QString FFileName;
 };

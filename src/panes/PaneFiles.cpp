@@ -136,6 +136,8 @@ bool LoadPaneFile(THtmlPane* pane, const QString& fileName)
             } else {
                 text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
                 text.replace(u'\r', u'\n');
+                pane->DropWorkDocument();
+                pane->DropPaneCursor();
                 pane->setPlainText(text);
                 pane->SetHead({}, {});
             }
@@ -197,6 +199,6 @@ bool PrintPane(THtmlPane* pane)
     const TPanePrintDialog& dialog = PrintDialog() ? PrintDialog() : SystemPrintDialog;
     if (!dialog(&printer, pane))
         return false;
-    pane->document()->print(&printer);
+    pane->WorkDocument()->print(&printer);
     return printer.printerState() != QPrinter::Error;
 }

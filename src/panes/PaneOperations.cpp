@@ -58,7 +58,7 @@ QString GetPaneText(THtmlPane* pane)
     if (!pane->IsReady())
         return Busy;
     try {
-        return DocumentText(pane->document());
+        return DocumentText(pane->WorkDocument());
     } catch (...) {
         return Error;
     }
@@ -69,9 +69,9 @@ void SetPaneText(THtmlPane* pane, const QString& text)
     if (!pane->IsReady())
         return;
     try {
-        if (DocumentText(pane->document()) == text)
+        if (DocumentText(pane->WorkDocument()) == text)
             return;
-        QTextCursor cursor(pane->document());
+        QTextCursor cursor(pane->EditDocument());
         cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
@@ -81,7 +81,8 @@ void SetPaneText(THtmlPane* pane, const QString& text)
         cursor.setBlockCharFormat(QTextCharFormat());
         cursor.insertText(WithParagraphBreaks(text), QTextCharFormat());
         cursor.endEditBlock();
-        pane->setTextCursor(cursor);
+        pane->DropPaneCursor();
+        pane->SetPaneCursor(cursor);
     } catch (...) {
     }
 }
@@ -91,7 +92,7 @@ QString GetPaneHtml(THtmlPane* pane)
     if (!pane->IsReady())
         return Busy;
     try {
-        return WriteDocumentHtml(*pane->document(), pane->Head(), pane->BaseHref(),
+        return WriteDocumentHtml(*pane->WorkDocument(), pane->Head(), pane->BaseHref(),
                                  CurrentCodePage());
     } catch (...) {
         return Error;
@@ -104,6 +105,8 @@ void SetPaneHtml(THtmlPane* pane, const QString& html)
         return;
     try {
         TPreparedHtml prepared = PrepareHtml(html);
+        pane->DropWorkDocument();
+        pane->DropPaneCursor();
         pane->setHtml(prepared.html);
         pane->SetHead(std::move(prepared.head), std::move(prepared.baseHref));
     } catch (...) {
@@ -123,6 +126,8 @@ int EndPaneUpdate(THtmlPane* pane)
     if (pane->RedrawLocks() > 0) {
         pane->SetRedrawLocks(pane->RedrawLocks() - 1);
         if (pane->RedrawLocks() == 0) {
+            pane->CommitWorkDocument();
+            pane->ReleasePaneCursor();
             pane->setUpdatesEnabled(true);
             if (pane->isVisible())
                 pane->viewport()->update();
@@ -137,6 +142,8 @@ void SetPaneFontName(THtmlPane* pane, const QString& fontName)
         return;
     QTextCharFormat format;
     format.setFontFamilies(QStringList{fontName});
+    pane->CommitWorkDocument(); // the editor's selection is the one it acts on
+    pane->ReleasePaneCursor();
     pane->mergeCurrentCharFormat(format);
 }
 
@@ -145,12 +152,12 @@ namespace {
 bool FindFrom(THtmlPane* pane, int position)
 {
     const THtmlPane::TSearch search = pane->Search();
-    const QTextCursor found = pane->document()->find(search.text, position, search.flags);
+    const QTextCursor found = pane->WorkDocument()->find(search.text, position, search.flags);
     if (found.isNull()) {
         pane->SetSearch({});
         return false;
     }
-    pane->setTextCursor(found);
+    pane->SetPaneCursor(found);
     return true;
 }
 
@@ -180,7 +187,7 @@ bool FindNextPaneText(THtmlPane* pane)
     // After a match the search goes on one character after its start; after a replacement,
     // which leaves the cursor behind the new text, it goes on from the cursor, so that an
     // occurrence right after the replaced one is found as well.
-    const QTextCursor cursor = pane->textCursor();
+    const QTextCursor cursor = pane->PaneCursor();
     const int position = cursor.hasSelection() ? cursor.selectionStart() + 1 : cursor.position();
     return FindFrom(pane, position);
 }
@@ -189,7 +196,8 @@ void ReplacePaneSelection(THtmlPane* pane, const QString& text)
 {
     if (!pane->IsReady())
         return;
-    QTextCursor cursor = pane->textCursor();
+    pane->EditDocument(); // under a redraw lock the edit goes to the unlaid copy
+    QTextCursor cursor = pane->PaneCursor();
     if (!cursor.hasSelection())
         return;
     const QString selected = cursor.selectedText();
@@ -202,5 +210,5 @@ void ReplacePaneSelection(THtmlPane* pane, const QString& text)
     if (selected == WithParagraphBreaks(text))
         return;
     cursor.insertText(WithParagraphBreaks(text));
-    pane->setTextCursor(cursor);
+    pane->SetPaneCursor(cursor);
 }
