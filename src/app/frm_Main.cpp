@@ -1,13 +1,19 @@
 #include "frm_Main.h"
 
 #include "AppPaths.h"
+#include "CurrentLanguage.h"
+#include "DialogRunners.h"
 #include "Glyphs.h"
+#include "HtmlPane.h"
 #include "IniFile.h"
+#include "LanguageLayout.h"
 #include "Params.h"
 #include "ProxySettings.h"
 #include "Publisher.h"
 #include "ShellOpen.h"
 #include "Skin.h"
+#include "WidgetTexts.h"
+#include "smlLangRes.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -19,7 +25,6 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 
@@ -41,6 +46,7 @@ QLabel* MakeCaptionLabel(QWidget* parent, const char* name, const QString& text,
     label->setPalette(palette);
     label->move(left, top);
     label->adjustSize();
+    SetLabelAutoSize(label, true);
     return label;
 }
 
@@ -92,6 +98,7 @@ void TfrmMain::CreateControls()
     ImgLoad->setObjectName(QStringLiteral("ImgLoad"));
     ImgLoad->setAlignment(Qt::AlignCenter);
     ImgLoad->setGeometry(229, 223, 16, 13);
+    MarkWithoutCaption(ImgLoad); // shows a picture, never a text
 
     btnPaste = MakePaneButton(this, "btnPaste", TGlyph::Paste,
                               QStringLiteral("Paste From Clipboard"), 0, 172);
@@ -137,16 +144,14 @@ void TfrmMain::CreateControls()
     rbChnToEng->setObjectName(QStringLiteral("rbChnToEng"));
     rbChnToEng->setGeometry(251, 20, 203, 17);
 
-    E1 = new QTextEdit(this);
+    E1 = new THtmlPane(this);
     E1->setObjectName(QStringLiteral("E1"));
     E1->setGeometry(8, 37, 478, 180);
-    E1->setProperty("Tag", 0);
-    E1->setTabChangesFocus(true);
-    e2 = new QTextEdit(this);
+    E1->SetTag(0);
+    e2 = new THtmlPane(this);
     e2->setObjectName(QStringLiteral("e2"));
     e2->setGeometry(8, 245, 478, 180);
-    e2->setProperty("Tag", 1);
-    e2->setTabChangesFocus(true);
+    e2->SetTag(1);
 
     setTabOrder(E1, e2);
     setTabOrder(e2, rbEngToChn);
@@ -178,6 +183,42 @@ void TfrmMain::CreateControls()
     Bind(miAbout, &QAction::triggered, &TfrmMain::miAboutClick);
     Bind(miWebSite, &QAction::triggered, &TfrmMain::miWebSiteClick);
     Bind(miContactUs, &QAction::triggered, &TfrmMain::miContactUsClick);
+    Bind(btnTranslate, &QPushButton::clicked, &TfrmMain::btnTranslateClick);
+    for (QToolButton* button : {btnPaste, btnPaste2})
+        Bind(button, &QToolButton::clicked, &TfrmMain::btnPasteClick);
+    for (QToolButton* button : {btnCopy, btnCopy2})
+        Bind(button, &QToolButton::clicked, &TfrmMain::btnCopyClick);
+    for (QToolButton* button : {btnClear, btnClear2})
+        Bind(button, &QToolButton::clicked, &TfrmMain::btnClearClick);
+    for (QToolButton* button : {btnSave, btnSave2})
+        Bind(button, &QToolButton::clicked, &TfrmMain::btnSaveClick);
+    Bind(btnOpen, &QToolButton::clicked, &TfrmMain::btnOpenClick);
+    Bind(btnPrint, &QToolButton::clicked, &TfrmMain::btnPrintClick);
+    Bind(btnSwap, &QToolButton::clicked, &TfrmMain::btnSwapClick);
+
+    CreateLanguageComponents();
+}
+
+void TfrmMain::CreateLanguageComponents()
+{
+    smlFormLangRes1 = new TsmlFormLangRes(this);
+    smlFormLangRes1->setObjectName(QStringLiteral("smlFormLangRes1"));
+    smlFormLangRes1->StringProperties = {QStringLiteral("Caption"), QStringLiteral("Hint")};
+    smlFormLangRes1->StringsProperties = {QStringLiteral("Tabs")};
+    smlFormLangRes1->IgnoreFormCaption = true;
+    smlFormLangRes1->SetActive(true);
+
+    smlMsgLangRes1 = new TsmlMsgLangRes(this);
+    smlMsgLangRes1->setObjectName(QStringLiteral("smlMsgLangRes1"));
+    smlMsgLangRes1->MsgList = {QStringLiteral("strInfomation=Information"),
+                               QStringLiteral("strEnglish=English"),
+                               QStringLiteral("strFrench=French")};
+    smlMsgLangRes1->SetActive(true);
+
+    smlMenuLangRes1 = new TsmlMenuLangRes(this);
+    smlMenuLangRes1->setObjectName(QStringLiteral("smlMenuLangRes1"));
+    smlMenuLangRes1->Menu = pmHelp;
+    smlMenuLangRes1->SetActive(true);
 }
 
 void TfrmMain::FormCreate()
@@ -193,6 +234,21 @@ void TfrmMain::FormCreate()
     BarPanel->setText(Publisher::Notice);
     IniFileName = ResolveIniFileName(
         ExecutableDir(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    ResolveLanguageFile();
+    ApplyLanguage();
+}
+
+void TfrmMain::ResolveLanguageFile()
+{
+    ::ResolveLanguageFile();
+}
+
+void TfrmMain::ApplyLanguage()
+{
+    smlFormLangRes1->SetLangFileName(CurrentLangFile);
+    smlMsgLangRes1->SetLangFileName(CurrentLangFile);
+    smlMenuLangRes1->SetLangFileName(CurrentLangFile);
+    LayoutLanguageLabels();
 }
 
 void TfrmMain::FormShow()
@@ -207,7 +263,11 @@ void TfrmMain::ApplyProxy()
     ApplyProxySettings(HTTP, Params);
 }
 
-void TfrmMain::FormActivate() {}
+void TfrmMain::FormActivate()
+{
+    if (Params.AutoPaste)
+        AutoPaste();
+}
 
 void TfrmMain::LoadSettings()
 {
@@ -217,27 +277,19 @@ void TfrmMain::LoadSettings()
 
 void TfrmMain::ShowDirection()
 {
+    const QString english = smlMsgLangRes1->LookupMessage(QStringLiteral("strEnglish"));
+    const QString french = smlMsgLangRes1->LookupMessage(QStringLiteral("strFrench"));
     const bool englishFirst = Params.Direction == 0;
     (englishFirst ? rbEngToChn : rbChnToEng)->setChecked(true);
-    labFromLang->setText(
-        Message(englishFirst ? QStringLiteral("strEnglish") : QStringLiteral("strFrench")));
-    labToLang->setText(
-        Message(englishFirst ? QStringLiteral("strFrench") : QStringLiteral("strEnglish")));
-    labFromLang->adjustSize();
-    labToLang->adjustSize();
-}
-
-QString TfrmMain::Message(const QString& key) const
-{
-    return key == QLatin1String("strEnglish") ? QStringLiteral("English")
-                                              : QStringLiteral("French");
+    labFromLang->setText(englishFirst ? english : french);
+    labToLang->setText(englishFirst ? french : english);
+    AutoSizeLabel(labFromLang);
+    AutoSizeLabel(labToLang);
 }
 
 void TfrmMain::LayoutLanguageLabels()
 {
-    labFromLang->move(labFrom->x() + labFrom->width() + 4, labFromLang->y());
-    labToLang->move(labTo->x() + labTo->width() + 4, labToLang->y());
-    ImgLoad->move(labToLang->x() + labToLang->width() + 20, ImgLoad->y());
+    ::LayoutLanguageLabels(labFrom, labFromLang, labTo, labToLang, ImgLoad);
 }
 
 void TfrmMain::rbEngToChnClick()
@@ -259,9 +311,19 @@ void TfrmMain::btnHelpClick()
     pmHelp->popup(HelpMenuPosition());
 }
 
-void TfrmMain::miOptionsClick() {}
+void TfrmMain::miOptionsClick()
+{
+    ShowOptionsDialog([this] {
+        ApplyLanguage();
+        LoadSettings();
+        ApplyProxy();
+    });
+}
 
-void TfrmMain::miAboutClick() {}
+void TfrmMain::miAboutClick()
+{
+    ShowAboutDialog();
+}
 
 void TfrmMain::miWebSiteClick()
 {

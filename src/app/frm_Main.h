@@ -3,6 +3,8 @@
 #include "HttpClient.h"
 #include "frm_Root.h"
 
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -10,8 +12,18 @@ class QAction;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
-class QTextEdit;
 class QToolButton;
+class THtmlPane;
+class TsmlFormLangRes;
+class TsmlMenuLangRes;
+class TsmlMsgLangRes;
+
+// The Open dialog of the source pane: gets the parent, the filter and the default suffix;
+// returns the chosen name, empty when cancelled. Tests install their own; an empty function
+// restores the system dialog.
+using TOpenDialog =
+    std::function<QString(QWidget* parent, const QString& filter, const QString& defaultSuffix)>;
+void SetOpenDialog(TOpenDialog dialog);
 
 // The main window: the source pane above, the result pane below, the pane buttons beside
 // them, the direction and the Translate and Help buttons underneath.
@@ -28,6 +40,12 @@ public:
     void LoadSettings();
     void ShowDirection();
     void ApplyProxy();
+    void ResolveLanguageFile();
+    void ApplyLanguage();
+    void LayoutLanguageLabels();
+    void Translate();
+    void UnescapeResult();
+    void AutoPaste();
 
     // Where the Help menu opens, in screen coordinates.
     QPoint HelpMenuPosition() const;
@@ -56,8 +74,8 @@ public:
     QGroupBox* rgDirection;
     QRadioButton* rbEngToChn;
     QRadioButton* rbChnToEng;
-    QTextEdit* E1;
-    QTextEdit* e2;
+    THtmlPane* E1;
+    THtmlPane* e2;
 
     QMenu* pmHelp;
     QAction* miOptions;
@@ -66,6 +84,9 @@ public:
     QAction* miAbout;
 
     THttpClient HTTP; // the client of the translation requests
+    TsmlFormLangRes* smlFormLangRes1;
+    TsmlMsgLangRes* smlMsgLangRes1;
+    TsmlMenuLangRes* smlMenuLangRes1;
 
     // Text fields of the window.
     QString SourceText;
@@ -79,8 +100,8 @@ protected:
 
 private:
     void CreateControls();
-    QString Message(const QString& key) const;
-    void LayoutLanguageLabels();
+    void CreateLanguageComponents();
+    THtmlPane* PaneOf(QObject* sender) const;
 
     void rbEngToChnClick();
     void btnHelpClick();
@@ -88,6 +109,14 @@ private:
     void miAboutClick();
     void miWebSiteClick();
     void miContactUsClick();
+    void btnTranslateClick();
+    void btnPasteClick(QObject* sender);
+    void btnCopyClick(QObject* sender);
+    void btnClearClick(QObject* sender);
+    void btnSaveClick(QObject* sender);
+    void btnOpenClick();
+    void btnPrintClick();
+    void btnSwapClick();
 };
 
 extern TfrmMain* frmMain;

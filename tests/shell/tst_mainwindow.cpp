@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "HtmlPane.h"
 #include "IniFile.h"
 #include "MessageRecorder.h"
 #include "Params.h"
@@ -16,7 +17,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
-#include <QTextEdit>
 #include <QToolButton>
 #include <memory>
 
@@ -106,7 +106,9 @@ void tst_MainWindow::layout()
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(widget->toolTip(), hint);
-    if (tag >= 0)
+    if (auto* pane = qobject_cast<THtmlPane*>(widget))
+        QCOMPARE(pane->Tag(), tag);
+    else if (tag >= 0)
         QCOMPARE(widget->property("Tag").toInt(), tag);
     if (auto* tool = qobject_cast<QToolButton*>(widget)) {
         QVERIFY(tool->autoRaise());

@@ -1,0 +1,109 @@
+// The buttons beside the panes, and the automatic paste on activation. Copy and paste go
+// through the window's own buffer, never the system clipboard.
+#include "PaneMarkup.h"
+#include "PaneOperations.h"
+#include "Params.h"
+#include "frm_Main.h"
+
+#include <QFileDialog>
+
+namespace {
+TOpenDialog& OpenDialog()
+{
+    static TOpenDialog dialog;
+    return dialog;
+}
+
+QString DefaultOpenDialog(QWidget* parent, const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile); // a typed name that does not exist is accepted
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+void SetOpenDialog(TOpenDialog dialog)
+{
+    OpenDialog() = std::move(dialog);
+}
+
+THtmlPane* TfrmMain::PaneOf(QObject* sender) const
+{
+    switch (sender ? sender->property("Tag").toInt() : -1) {
+    case 0:
+        return E1;
+    case 1:
+        return e2;
+    default:
+        return nullptr;
+    }
+}
+
+void TfrmMain::btnPasteClick(QObject* sender)
+{
+    THtmlPane* pane = PaneOf(sender);
+    if (pane == E1) {
+        SetPaneText(E1, CopyBuffer);
+    } else if (pane == e2 && !CopyBuffer.isEmpty()) {
+        SetPaneText(e2, CopyBuffer);
+        LastResultText = CopyBuffer;
+    }
+}
+
+void TfrmMain::btnCopyClick(QObject* sender)
+{
+    if (THtmlPane* pane = PaneOf(sender))
+        CopyBuffer = GetPaneText(pane);
+}
+
+void TfrmMain::btnClearClick(QObject* sender)
+{
+    if (THtmlPane* pane = PaneOf(sender))
+        SetPaneText(pane, QString());
+}
+
+void TfrmMain::btnSaveClick(QObject* sender)
+{
+    THtmlPane* pane = PaneOf(sender);
+    if (!pane || GetPaneText(pane).isEmpty())
+        return;
+    QString fileName;
+    SavePaneFile(pane, QString(), fileName);
+}
+
+void TfrmMain::btnOpenClick()
+{
+    const QString filter = QStringLiteral("Text Documents(*.txt)");
+    const QString fileName = OpenDialog() ? OpenDialog()(this, filter, QStringLiteral("txt"))
+                                          : DefaultOpenDialog(this, filter, QStringLiteral("txt"));
+    if (fileName.isEmpty())
+        return;
+    LoadPaneFile(E1, fileName);
+    SetPaneHtml(E1, GetPaneHtml(E1) + PaneMarkup::MetaElement);
+}
+
+void TfrmMain::btnPrintClick()
+{
+    PrintPane(e2);
+}
+
+void TfrmMain::btnSwapClick()
+{
+    const QString source = GetPaneText(E1);
+    const QString result = GetPaneText(e2);
+    // The block keeps the texts' blanks as they are.
+    const QString start = PaneMarkup::MetaElement + PaneMarkup::PlainBlockStart;
+    SetPaneHtml(e2, start + PlainTextToMarkup(source) + PaneMarkup::BlockEnd);
+    SetPaneHtml(E1, start + PlainTextToMarkup(result) + PaneMarkup::BlockEnd);
+}
+
+void TfrmMain::AutoPaste()
+{
+    if (!CopyBuffer.isEmpty() && CopyBuffer != LastResultText)
+        SetPaneText(E1, CopyBuffer);
+}
