@@ -87,6 +87,8 @@ QTextDocument* THtmlPane::EditDocument()
     const QTextCursor live = PaneCursor();
     FWorkDocument = document()->clone(this);
     FWorkDocument->setBaseUrl(document()->baseUrl());
+    FWorkEdit = QTextCursor(FWorkDocument);
+    FWorkEdit.beginEditBlock();
     QTextCursor copy(FWorkDocument);
     copy.setPosition(live.anchor());
     copy.setPosition(live.position(), QTextCursor::KeepAnchor);
@@ -98,6 +100,8 @@ void THtmlPane::CommitWorkDocument()
 {
     if (!FWorkDocument)
         return;
+    FWorkEdit.endEditBlock();
+    FWorkEdit = QTextCursor();
     QPointer<QTextDocument> previous = document();
     QTextDocument* next = FWorkDocument;
     FWorkDocument = nullptr;
@@ -111,6 +115,7 @@ void THtmlPane::DropWorkDocument()
     if (!FWorkDocument)
         return;
     FHeldCursor = QTextCursor();
+    FWorkEdit = QTextCursor();
     delete FWorkDocument;
     FWorkDocument = nullptr;
 }

@@ -97,6 +97,9 @@ private:
     int FRedrawLocks = 0;
     QTextCursor FHeldCursor;
     QTextDocument* FWorkDocument = nullptr;
+    // Keeps one edit open on the copy while it is worked on: inside an edit, cursors skip
+    // working out their on-screen position, which would lay the paragraph out at every step.
+    QTextCursor FWorkEdit;
     TSearch FSearch;
     QString FFileName;
 };

@@ -209,6 +209,10 @@ void ReplacePaneSelection(THtmlPane* pane, const QString& text)
         return; // an image or another object is selected, not text
     if (selected == WithParagraphBreaks(text))
         return;
+    // As one edit: a lone insertion also works out the cursor's x position, which lays out the
+    // whole paragraph each time.
+    cursor.beginEditBlock();
     cursor.insertText(WithParagraphBreaks(text));
+    cursor.endEditBlock();
     pane->SetPaneCursor(cursor);
 }
