@@ -120,8 +120,7 @@ void TfrmMain::CreateControls()
     Bar->setObjectName(QStringLiteral("Bar"));
     Bar->setSizeGripEnabled(false);
     Bar->setGeometry(0, 523, 528, 22);
-    BarPanel = new QLabel(Bar);
-    BarPanel->setObjectName(QStringLiteral("BarPanel"));
+    BarPanel = new QLabel(Bar); // the bar's one panel: no control of its own, so no name
     Bar->addWidget(BarPanel, 1);
 
     btnHelp = new QPushButton(GlyphIcon(TGlyph::Help), QStringLiteral("&Help"), this);

@@ -5,6 +5,7 @@
 #include "TestProgramDir.h"
 #include "WidgetTexts.h"
 #include "frm_About.h"
+#include "frm_Main.h"
 #include "frm_Options.h"
 #include "smlLangRes.h"
 
@@ -23,29 +24,6 @@ QStringList ShippedNames()
 {
     return {QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("Chinese-Simp"),
             QStringLiteral("Chinese-Trad")};
-}
-
-// The keys the main window reads ("section/key"). Its font keys are optional.
-QStringList MainWindowKeys()
-{
-    QStringList keys{QStringLiteral("frmMain_Hint")};
-    for (const char* name :
-         {"labFrom",   "labTo",       "labFromLang", "labToLang",  "btnTranslate",
-          "btnHelp",   "rgDirection", "rbEngToChn",  "rbChnToEng", "btnOpen",
-          "btnSave",   "btnCopy",     "btnPaste",    "btnClear",   "btnSwap",
-          "btnClear2", "btnSave2",    "btnCopy2",    "btnPaste2",  "btnPrint"}) {
-        keys.append(QLatin1String(name) + QStringLiteral("_Caption"));
-        keys.append(QLatin1String(name) + QStringLiteral("_Hint"));
-    }
-    for (const char* name : {"ImgLoad", "Bar", "E1", "e2"})
-        keys.append(QLatin1String(name) + QStringLiteral("_Hint"));
-    for (const char* name : {"miOptions", "miWebSite", "miContactUs", "miAbout"})
-        keys.append(QLatin1String(name) + QStringLiteral("_Caption"));
-    keys << QStringLiteral("strInfomation") << QStringLiteral("strEnglish")
-         << QStringLiteral("strFrench");
-    for (QString& key : keys)
-        key.prepend(QStringLiteral("TfrmMain/"));
-    return keys;
 }
 
 bool IsFontKey(const QString& key)
@@ -103,8 +81,9 @@ private slots:
         IniWriteString(IniFileName, IniKeys::General, IniKeys::DisplayLanguage, name);
         std::unique_ptr<TfrmOptions> options(TfrmRoot::Create<TfrmOptions>());
         std::unique_ptr<TfrmAbout> about(TfrmRoot::Create<TfrmAbout>());
+        std::unique_ptr<TfrmMain> main(TfrmRoot::Create<TfrmMain>());
 
-        checkCovers(file, MainWindowKeys());
+        checkCovers(file, LanguageKeysRead(main.get()));
         checkCovers(file, LanguageKeysRead(options.get()));
         checkCovers(file, LanguageKeysRead(about.get()));
 

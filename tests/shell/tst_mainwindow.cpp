@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CurrentLanguage.h"
 #include "HtmlPane.h"
 #include "IniFile.h"
 #include "MessageRecorder.h"
@@ -6,17 +7,23 @@
 #include "Publisher.h"
 #include "ShellOpen.h"
 #include "TestProgramDir.h"
+#include "frm_About.h"
 #include "frm_Main.h"
+#include "frm_Options.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -64,6 +71,11 @@ private slots:
     void helpMenu();
     void helpLinks();
     void skin();
+    void languageFileIsApplied();
+    void textsStayWhereAFilePutThem();
+    void optionsDialogHandsOverItsSettings();
+    void optionsAfterCloseFailure();
+    void aboutDialog();
 };
 
 void tst_MainWindow::layout_data()
@@ -154,6 +166,7 @@ void tst_MainWindow::firstStart()
     QCOMPARE(f.window->labToLang->text(), QStringLiteral("French"));
     QCOMPARE(Params.Direction, 0);
     QVERIFY(!f.ini().contains("Direction"));
+    QCOMPARE(f.stored(QStringLiteral("DisplayLanguage")), QStringLiteral("English"));
     QCOMPARE(IniFileName, f.dir.iniFile());
 }
 
@@ -338,6 +351,136 @@ void tst_MainWindow::skin()
         QCOMPARE(qApp->styleSheet(), QStringLiteral("QToolButton { border: none; }"));
         qApp->setStyleSheet(QString());
     }
+}
+
+namespace {
+QByteArray Shipped(const char* name)
+{
+    QFile file(QStringLiteral(RAVOZUV_LANGUAGES_DIR "/") + QLatin1String(name) +
+               QStringLiteral(".lng"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the handling once the next modal dialog is up.
+void WhenModal(std::function<void(QWidget*)> handling)
+{
+    QTimer::singleShot(0, [handling = std::move(handling)] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        handling(QApplication::activeModalWidget());
+    });
+}
+} // namespace
+
+void tst_MainWindow::languageFileIsApplied()
+{
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Languages/French.lng"), Shipped("French"));
+    dir.write(QStringLiteral("Ravozuv.ini"), "[General]\nDisplayLanguage=French\nDirection=1\n");
+    std::unique_ptr<TfrmMain> w(TfrmRoot::Create<TfrmMain>());
+    w->show();
+    QCOMPARE(CurrentLangFile, QStringLiteral("./Languages/French.lng"));
+    QCOMPARE(w->btnTranslate->text(), QStringLiteral("&Traduire"));
+    QCOMPARE(w->btnPaste->toolTip(), QStringLiteral("Coller depuis le presse-papiers"));
+    QCOMPARE(w->miAbout->text(), QStringLiteral("À propos"));
+    QCOMPARE(w->labToLang->text(), QStringLiteral("Anglais"));  // French to English
+    QCOMPARE(w->windowTitle(), QStringLiteral("FREE Ravozuv")); // titles are never translated
+    // The names follow their labels, whatever the length of the translated captions.
+    QCOMPARE(w->labFromLang->x(), w->labFrom->x() + w->labFrom->width() + 4);
+    QCOMPARE(w->labToLang->x(), w->labTo->x() + w->labTo->width() + 4);
+    QCOMPARE(w->labFrom->width(), w->labFrom->sizeHint().width());
+}
+
+void tst_MainWindow::textsStayWhereAFilePutThem()
+{
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Languages/French.lng"), Shipped("French"));
+    dir.write(QStringLiteral("Languages/Partial.lng"),
+              "[TfrmMain]\nbtnHelp_Caption=<  Aide  >\nmiOptions_Caption=Réglages\n");
+    dir.write(QStringLiteral("Ravozuv.ini"), "[General]\nDisplayLanguage=French\n");
+    std::unique_ptr<TfrmMain> w(TfrmRoot::Create<TfrmMain>());
+    w->show();
+    CurrentLangFile = LanguageFileOf(QStringLiteral("Partial"));
+    w->ApplyLanguage();
+    w->ShowDirection();
+    QCOMPARE(w->btnHelp->text(), QStringLiteral("  Aide  "));
+    QCOMPARE(w->miOptions->text(), QStringLiteral("Réglages"));
+    QCOMPARE(w->btnTranslate->text(), QStringLiteral("&Traduire")); // kept from French.lng
+    QCOMPARE(w->labFromLang->text(), QStringLiteral("Anglais"));
+}
+
+void tst_MainWindow::optionsDialogHandsOverItsSettings()
+{
+    TMainWindowFixture f;
+    f.dir.write(QStringLiteral("Languages/English.lng"), Shipped("English"));
+    f.dir.write(QStringLiteral("Languages/French.lng"), Shipped("French"));
+    bool dialogSeen = false;
+    WhenModal([&](QWidget* modal) {
+        auto* options = qobject_cast<TfrmOptions*>(modal);
+        QVERIFY(options);
+        dialogSeen = true;
+        // The user ticks automatic paste and picks French with the keyboard.
+        QTest::mouseClick(options->chkAutoPaste, Qt::LeftButton, {},
+                          QPoint(4, options->chkAutoPaste->height() / 2));
+        options->cmbLang->setFocus();
+        const int french = options->cmbLang->findText(QStringLiteral("French"));
+        while (options->cmbLang->currentIndex() != french)
+            QTest::keyClick(options->cmbLang,
+                            options->cmbLang->currentIndex() < french ? Qt::Key_Down : Qt::Key_Up);
+        // The dialog speaks French at once, the main window not yet.
+        QCOMPARE(options->chkAutoPaste->text(),
+                 QStringLiteral("Collage automatique du presse-papiers (langue source)."));
+        QCOMPARE(f.window->btnTranslate->text(), QStringLiteral("&Translate"));
+        // Meanwhile another program changes the direction in the file.
+        IniWriteInteger(f.dir.iniFile(), QStringLiteral("General"), QStringLiteral("Direction"), 1);
+        QTest::mouseClick(options->btnOk, Qt::LeftButton);
+    });
+    f.window->miOptions->trigger();
+    QVERIFY(dialogSeen);
+    QCOMPARE(f.window->btnTranslate->text(), QStringLiteral("&Traduire"));
+    QVERIFY(Params.AutoPaste);
+    QCOMPARE(Params.Direction, 1); // the settings were read again
+    QVERIFY(f.window->rbChnToEng->isChecked());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.window->findChildren<TfrmOptions*>().isEmpty());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TfrmOptions*>(top));
+    QVERIFY(f.messages.all().isEmpty());
+}
+
+void tst_MainWindow::optionsAfterCloseFailure()
+{
+    // A manual proxy with a port that is no number: the close goes through, applying the
+    // proxy fails, the error is reported and the dialog is gone all the same.
+    TMainWindowFixture f;
+    WhenModal([](QWidget* modal) {
+        auto* options = qobject_cast<TfrmOptions*>(modal);
+        QVERIFY(options);
+        options->rbManuallyProxy->setChecked(true);
+        options->edtAddress->setText(QStringLiteral("proxy.lan"));
+        options->edtPort->setText(QStringLiteral("eighty"));
+        QTest::mouseClick(options->btnOk, Qt::LeftButton);
+    });
+    f.window->miOptions->trigger();
+    QCOMPARE(f.messages.errors,
+             QStringList{QStringLiteral("'eighty' is not a valid integer value.")});
+    for (QWidget* top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TfrmOptions*>(top));
+    QVERIFY(f.window->isVisible());
+}
+
+void tst_MainWindow::aboutDialog()
+{
+    TMainWindowFixture f;
+    QString product;
+    WhenModal([&](QWidget* modal) {
+        auto* about = qobject_cast<TfrmAbout*>(modal);
+        QVERIFY(about);
+        product = about->labProduct->text();
+        QTest::keyClick(about, Qt::Key_Escape);
+    });
+    f.window->miAbout->trigger();
+    QCOMPARE(product, QStringLiteral("FREE Ravozuv"));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 int main(int argc, char** argv)
