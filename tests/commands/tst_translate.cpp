@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <qpa/qwindowsysteminterface.h>
@@ -18,6 +19,7 @@ private slots:
     void typedTextIsTranslated();
     void lineBreaksArriveAndShow();
     void blankSourceOnlyMovesTheFocus();
+    void enterOutsideThePanesTranslates();
     void failures_data();
     void failures();
     void missingBundleIsReported();
@@ -79,6 +81,18 @@ void tst_Translate::blankSourceOnlyMovesTheFocus()
     QCOMPARE(GetPaneText(f.result()), QStringLiteral("earlier result"));
     QTRY_VERIFY(f.result()->hasFocus());
     QVERIFY(f.messages.all().isEmpty());
+}
+
+void tst_Translate::enterOutsideThePanesTranslates()
+{
+    TCommandsFixture f;
+    f.service.Enqueue(TFakeReply::Json(Sentences({QStringLiteral("Bonjour")})));
+    f.type(f.source(), QStringLiteral("Hello\n")); // Enter in the pane is a line break
+    QCOMPARE(f.service.RequestCount(), 0);
+    f.window->rbEngToChn->setFocus();
+    QTest::keyClick(f.window->rbEngToChn, Qt::Key_Return);
+    QCOMPARE(f.service.RequestCount(), 1);
+    QCOMPARE(GetPaneText(f.result()), QStringLiteral("Bonjour"));
 }
 
 void tst_Translate::failures_data()
