@@ -7,6 +7,7 @@
 
 #include "AppPaths.h"
 #include "Application.h"
+#include "BenchSupport.h"
 #include "FakeService.h"
 #include "PaneOperations.h"
 #include "ResultReader.h"
@@ -26,29 +27,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-QString SampleText(int bytes)
-{
-    const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog. ");
-    QString text;
-    while (text.size() < bytes)
-        text += words;
-    text.truncate(bytes);
-    return text;
-}
+using Bench::Clock;
+using Bench::Median;
+using Bench::SampleText;
+using Bench::Since;
 
 // The service's answer for a text: its translation in sentences of about 200 characters,
 // with an escaped "=" or apostrophe in every sentence when asked.

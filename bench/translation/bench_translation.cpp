@@ -3,6 +3,7 @@
 //
 //     bench_translation [runs]
 
+#include "BenchSupport.h"
 #include "FakeService.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
@@ -17,30 +18,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using Bench::Clock;
+using Bench::Median;
+using Bench::SampleText;
+using Bench::Since;
 
 size_t Collect(char* data, size_t size, size_t count, void* user)
 {
     static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
     return size * count;
-}
-
-// Text of about the given size: words and blanks, as a user would type.
-QString SampleText(int bytes)
-{
-    const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog. ");
-    QString text;
-    while (text.size() < bytes)
-        text += words;
-    text.truncate(bytes);
-    return text;
 }
 
 double BareGet(const QByteArray& url, QByteArray& body)
