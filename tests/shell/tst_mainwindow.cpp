@@ -303,17 +303,15 @@ void tst_MainWindow::helpMenu()
     }
     QCOMPARE(shown, captions);
 
-    // The menu opens with its top-left corner just below the button's bottom-left corner.
-    w.move(0, 0);
+    // The menu opens with its top-left corner just below the button's bottom-left corner
+    // (the window is placed so that the menu fits below the button on the test screen).
+    w.move(0, -250);
     QTest::mouseClick(w.btnHelp, Qt::LeftButton);
     QTRY_VERIFY(w.pmHelp->isVisible());
     const QPoint expected = w.mapToGlobal(QPoint(13, 488 + 25)) + QPoint(0, 2);
     QCOMPARE(w.HelpMenuPosition(), expected);
-    const QRect screen = w.pmHelp->screen()->availableGeometry();
-    if (expected.y() + w.pmHelp->height() <= screen.bottom())
-        QCOMPARE(w.pmHelp->pos(), expected);
-    else // too low for the screen: the menu opens upwards, still at the button's left edge
-        QCOMPARE(w.pmHelp->x(), expected.x());
+    QVERIFY(expected.y() + w.pmHelp->height() <= w.pmHelp->screen()->availableGeometry().bottom());
+    QCOMPARE(w.pmHelp->pos(), expected);
     w.pmHelp->hide();
 }
 
