@@ -284,6 +284,7 @@ void TfrmMain::ShowDirection()
     labToLang->setText(englishFirst ? french : english);
     AutoSizeLabel(labFromLang);
     AutoSizeLabel(labToLang);
+    LayoutLanguageLabels(); // the busy image stays beside the name, whatever its length
 }
 
 void TfrmMain::LayoutLanguageLabels()

@@ -386,6 +386,7 @@ void tst_MainWindow::languageFileIsApplied()
     QCOMPARE(w->labFromLang->x(), w->labFrom->x() + w->labFrom->width() + 4);
     QCOMPARE(w->labToLang->x(), w->labTo->x() + w->labTo->width() + 4);
     QCOMPARE(w->labFrom->width(), w->labFrom->sizeHint().width());
+    QCOMPARE(w->ImgLoad->x(), w->labToLang->x() + w->labToLang->width() + 20);
 }
 
 void tst_MainWindow::textsStayWhereAFilePutThem()
