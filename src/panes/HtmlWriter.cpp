@@ -202,7 +202,26 @@ private:
     // marked one would come on top of it. There the block is written unmarked, with an empty
     // inline element in it and one after it: they close the cell's block, so that what follows
     // (the next block of the cell, or the block after the table) starts a block of its own.
-    enum class TEmptyForm { Marked, CellStart };
+    enum class TEmptyForm
+    {
+        Marked,
+        CellStart
+    };
+
+    // A block format that the engine gives a block of a document without blocks: none, or only
+    // the layout direction and a zero indent, which it sets for an empty body.
+    static bool IsNeutralBlockFormat(const QTextBlockFormat& format)
+    {
+        const auto properties = format.properties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            if ((it.key() == QTextFormat::LayoutDirection ||
+                 it.key() == QTextFormat::BlockIndent) &&
+                it.value().toInt() == 0)
+                continue;
+            return false;
+        }
+        return true;
+    }
 
     // Blocks and tables of one frame or table cell, lists opened and closed around their items.
     void WriteFlow(QTextFrame::iterator it, int level, bool cell = false)
@@ -216,7 +235,7 @@ private:
         }
         // A lone empty flow (an empty document) is written as nothing.
         if (!cell && items.size() == 1 && !items[0].frame && IsPlainEmptyBlock(items[0].block) &&
-            items[0].block.blockFormat().propertyCount() <= 1 &&
+            IsNeutralBlockFormat(items[0].block.blockFormat()) &&
             items[0].block.charFormat().propertyCount() == 0)
             return;
 
