@@ -197,8 +197,34 @@ private:
                !block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
     }
 
+    // How an empty block is written. The engine reads an empty block marked as such as a block
+    // of its own, except at the start of a table cell, where the cell already has a block and a
+    // marked one would come on top of it. There the block is written unmarked, with an empty
+    // inline element in it and one after it: they close the cell's block, so that what follows
+    // (the next block of the cell, or the block after the table) starts a block of its own.
+    enum class TEmptyForm
+    {
+        Marked,
+        CellStart
+    };
+
+    // A block format that the engine gives a block of a document without blocks: none, or only
+    // the layout direction and a zero indent, which it sets for an empty body.
+    static bool IsNeutralBlockFormat(const QTextBlockFormat& format)
+    {
+        const auto properties = format.properties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            if ((it.key() == QTextFormat::LayoutDirection ||
+                 it.key() == QTextFormat::BlockIndent) &&
+                it.value().toInt() == 0)
+                continue;
+            return false;
+        }
+        return true;
+    }
+
     // Blocks and tables of one frame or table cell, lists opened and closed around their items.
-    void WriteFlow(QTextFrame::iterator it, int level)
+    void WriteFlow(QTextFrame::iterator it, int level, bool cell = false)
     {
         QList<TItem> items;
         for (; !it.atEnd(); ++it) {
@@ -207,9 +233,9 @@ private:
             else if (it.currentBlock().isValid())
                 items.append({it.currentBlock(), nullptr});
         }
-        // A lone empty flow (an empty document or cell) is written as nothing.
-        if (items.size() == 1 && !items[0].frame && IsPlainEmptyBlock(items[0].block) &&
-            items[0].block.blockFormat().propertyCount() <= 1 &&
+        // A lone empty flow (an empty document) is written as nothing.
+        if (!cell && items.size() == 1 && !items[0].frame && IsPlainEmptyBlock(items[0].block) &&
+            IsNeutralBlockFormat(items[0].block.blockFormat()) &&
             items[0].block.charFormat().propertyCount() == 0)
             return;
 
@@ -257,7 +283,10 @@ private:
                     closeList();
                 FOut.append(CrLf);
                 AppendIndent(FOut, level);
-                WriteBlock(block);
+                if (i > 0 && items[i - 1].frame && block.length() > 1)
+                    WriteBlockAfterFrame(block);
+                else
+                    WriteBlock(block, cell && i == 0 ? TEmptyForm::CellStart : TEmptyForm::Marked);
                 continue;
             }
             qsizetype found = -1;
@@ -333,7 +362,21 @@ private:
         return tag + escaped + QLatin1String("\">");
     }
 
-    void WriteBlock(const QTextBlock& block)
+    // The block that the engine puts after a table or frame, when it has text: the engine puts
+    // a block element there into a block of its own after that one, but inline content into
+    // that block itself. Its block format is not written.
+    void WriteBlockAfterFrame(const QTextBlock& block)
+    {
+        const bool preserve = NeedsPreservedSpace(block.text());
+        if (preserve)
+            FOut.append(QLatin1String("<span style=\"white-space: pre-wrap\">"));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            WriteFragment(it.fragment(), QTextCharFormat());
+        if (preserve)
+            FOut.append(QLatin1String("</span>"));
+    }
+
+    void WriteBlock(const QTextBlock& block, TEmptyForm empty)
     {
         const QTextBlockFormat format = block.blockFormat();
         // A rule with text in its block (from broken markup) is written as a block, so the
@@ -352,9 +395,9 @@ private:
         }
         const int heading = format.headingLevel();
         if (heading >= 1 && heading <= 6)
-            WriteBlockElement(block, QStringLiteral("h%1").arg(heading), true);
+            WriteBlockElement(block, QStringLiteral("h%1").arg(heading), true, empty);
         else
-            WriteBlockElement(block, QStringLiteral("div"), true);
+            WriteBlockElement(block, QStringLiteral("div"), true, empty);
     }
 
     static bool NeedsPreservedSpace(const QString& text)
@@ -373,7 +416,8 @@ private:
         return previous == u' ';
     }
 
-    void WriteBlockElement(const QTextBlock& block, const QString& name, bool close)
+    void WriteBlockElement(const QTextBlock& block, const QString& name, bool close,
+                           TEmptyForm empty = TEmptyForm::Marked)
     {
         const QTextBlockFormat format = block.blockFormat();
         TStyle style;
@@ -420,7 +464,8 @@ private:
             format.lineHeightType() == QTextBlockFormat::ProportionalHeight &&
             format.lineHeight() != 100)
             style.append({QStringLiteral("line-height"), Number(format.lineHeight()) + u'%'});
-        if (block.length() <= 1)
+        const bool cellStart = block.length() <= 1 && empty == TEmptyForm::CellStart && close;
+        if (block.length() <= 1 && !cellStart)
             style.append({QStringLiteral("-qt-paragraph-type"), QStringLiteral("empty")});
         const QTextCharFormat blockChars = block.charFormat();
         for (const auto& item : CharStyle(blockChars, QTextCharFormat(), false)) {
@@ -447,11 +492,15 @@ private:
             WriteFragment(it.fragment(), blockChars);
         if (preserve)
             FOut.append(QLatin1String("</span>"));
+        if (cellStart)
+            FOut.append(QLatin1String("<span></span>"));
         if (close) {
             FOut.append(QLatin1String("</"));
             FOut.append(name);
             FOut.append(u'>');
         }
+        if (cellStart)
+            FOut.append(QLatin1String("<span></span>"));
     }
 
     // The character format as CSS: what `format` sets that `base` does not set the same way.
@@ -709,7 +758,7 @@ private:
                 StyleAttribute(cellStyle);
                 FOut.append(u'>');
                 const qsizetype before = FOut.size();
-                WriteFlow(cell.begin(), level + 3);
+                WriteFlow(cell.begin(), level + 3, true);
                 if (FOut.size() != before) {
                     FOut.append(CrLf);
                     AppendIndent(FOut, level + 2);

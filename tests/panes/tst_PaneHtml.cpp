@@ -16,6 +16,8 @@ private slots:
 
     void roundTripKeepsTextAndFormatting_data();
     void roundTripKeepsTextAndFormatting();
+    void brokenMarkupSurvivesRoundTrips_data();
+    void brokenMarkupSurvivesRoundTrips();
     void sourceForm_data();
     void sourceForm();
     void everyNamedEntityIsWrittenAndReadBack();
@@ -95,6 +97,47 @@ void TestPaneHtml::roundTripKeepsTextAndFormatting()
     QCOMPARE(DocumentSignature(*again.document()), first);
     QCOMPARE(GetPaneText(&again), firstText);
     QCOMPARE(GetPaneHtml(&again), source);
+}
+
+void TestPaneHtml::brokenMarkupSurvivesRoundTrips_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("cell without row or table") << QStringLiteral("<td rowspan=2><i><");
+    QTest::newRow("empty heading in a cell")
+        << QStringLiteral("<td colspan=2><div></b><h3><h1><s>");
+    QTest::newRow("empty cell after text") << QStringLiteral("\n</u>alpha<td colspan=2>\t<table>");
+    QTest::newRow("stray row groups") << QStringLiteral("<td rowspan=2>  <tfoot><tbody>     ");
+    QTest::newRow("empty cell, then a block")
+        << QStringLiteral("<table><tr><td></td></tr></table><div>z</div>");
+    QTest::newRow("empty first block of a cell, then text")
+        << QStringLiteral("<table><tr><td><div style=\"text-align:right\"></div><span></span>"
+                          "<div>x</div><div>y</div></td><td></td></tr></table>");
+    QTest::newRow("text right after a table")
+        << QStringLiteral("<table><tr><td>x</td></tr></table>z <b>bold</b>  two");
+    QTest::newRow("text inside a table, outside cells")
+        << QStringLiteral("<table>lost?<tr>row text<td>a</td>after cell</tr>x</table>y");
+    QTest::newRow("nested table at the start of a cell")
+        << QStringLiteral("<table><tr><td><table><tr><td></td></tr></table></td><td>b</td></tr>"
+                          "</table>");
+    QTest::newRow("empty document from a stray row") << QStringLiteral("<tr>   \t");
+    QTest::newRow("empty document from stray end tags") << QStringLiteral("</sub>\n\t\n\t");
+}
+
+// Whatever the engine made of broken markup is written so that reading it back gives the same
+// text and formatting, and the written source is stable from the second round on.
+void TestPaneHtml::brokenMarkupSurvivesRoundTrips()
+{
+    QFETCH(QString, html);
+    THtmlPane pane;
+    SetPaneHtml(&pane, html);
+    const QString text = GetPaneText(&pane);
+    const QStringList signature = DocumentSignature(*pane.document());
+    SetPaneHtml(&pane, GetPaneHtml(&pane));
+    QCOMPARE(GetPaneText(&pane), text);
+    QCOMPARE(DocumentSignature(*pane.document()), signature);
+    const QString second = GetPaneHtml(&pane);
+    SetPaneHtml(&pane, second);
+    QCOMPARE(GetPaneHtml(&pane), second);
 }
 
 void TestPaneHtml::sourceForm_data()
