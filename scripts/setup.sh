@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
-          libcurl4-openssl-dev ca-certificates qt6-base-private-dev xvfb xauth fonts-dejavu-core poppler-utils)
+          libcurl4-openssl-dev ca-certificates qt6-base-private-dev xvfb xauth fonts-dejavu-core
+          fonts-wqy-microhei poppler-utils)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
