@@ -3,6 +3,7 @@
 #include "HtmlEntities.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +15,13 @@ bool IsHtmlSpace(QChar c)
 bool IsNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':' || c == u'.';
+}
+
+bool IsAttributeName(const QString& name)
+{
+    if (name.isEmpty() || !name[0].isLetter())
+        return false;
+    return std::all_of(name.begin(), name.end(), IsNameChar);
 }
 
 // Elements around which white space only separates blocks.
@@ -118,7 +126,10 @@ bool ReadTag(const QString& html, qsizetype start, TTag& tag)
                 value = DecodeCharacterReferences(html.mid(valueStart, i - valueStart));
             }
         }
-        tag.attributes.append({name, value});
+        // Only attributes with a proper name are kept: a stray quote taken for a name would be
+        // written back as markup that swallows the text after it.
+        if (IsAttributeName(name))
+            tag.attributes.append({name, value});
     }
     tag.end = size; // an unterminated tag runs to the end
     return true;

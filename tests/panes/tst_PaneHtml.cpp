@@ -103,6 +103,8 @@ void TestPaneHtml::brokenMarkupSurvivesRoundTrips_data()
 {
     QTest::addColumn<QString>("html");
     QTest::newRow("cell without row or table") << QStringLiteral("<td rowspan=2><i><");
+    QTest::newRow("quote taken for an attribute name")
+        << QStringLiteral("<<prv>e><title'>d><div><metab");
     QTest::newRow("empty heading in a cell")
         << QStringLiteral("<td colspan=2><div></b><h3><h1><s>");
     QTest::newRow("empty cell after text") << QStringLiteral("\n</u>alpha<td colspan=2>\t<table>");
