@@ -287,11 +287,14 @@ TPreparedHtml PrepareHtml(const QString& html)
                     preformatted = std::max(0, preformatted - 1);
             }
             if (IsKeptHeadElement(tag.name)) {
+                // The engine ends a title's or style sheet's text at the first '<' and reads
+                // what follows as markup; the kept element holds what the engine took.
+                const QString engineText = rawText.left(rawText.indexOf(u'<')); // all if none
                 THtmlHeadElement element{tag.name, tag.attributes, QString()};
                 if (tag.name == u"title")
-                    element.text = DecodeCharacterReferences(rawText).simplified();
+                    element.text = DecodeCharacterReferences(engineText).simplified();
                 else if (tag.name == u"style")
-                    element.text = rawText;
+                    element.text = engineText;
                 keepHeadElement(std::move(element));
             }
             continue;

@@ -105,6 +105,9 @@ void TestPaneHtml::brokenMarkupSurvivesRoundTrips_data()
     QTest::newRow("cell without row or table") << QStringLiteral("<td rowspan=2><i><");
     QTest::newRow("quote taken for an attribute name")
         << QStringLiteral("<<prv>e><title'>d><div><metab");
+    QTest::newRow("markup in an unclosed style sheet")
+        << QStringLiteral("<me<wi<base>nt<style>ype-et=\"tg>><td>=up>\"\"content-tyrpe");
+    QTest::newRow("markup in a title") << QStringLiteral("<title>a<b>c</title><p>x</p>");
     QTest::newRow("empty heading in a cell")
         << QStringLiteral("<td colspan=2><div></b><h3><h1><s>");
     QTest::newRow("empty cell after text") << QStringLiteral("\n</u>alpha<td colspan=2>\t<table>");
