@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "Error.h"
+#include "ResourceBundle.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,34 +11,12 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
-#include <QResource>
 #include <memory>
 
 namespace {
 
 // Marks the movies this module gave an image, so only those are released by it.
 const char* const OwnMovieName = "BusyAnimation";
-
-// The bundle, mapped while the object lives. A bundle that cannot be loaded is simply not
-// mapped: looking a resource up in it then fails.
-class TBundleMapping
-{
-public:
-    explicit TBundleMapping(const QString& fileName)
-        : FFileName(fileName), FMapped(QResource::registerResource(fileName, BusyBundleMapRoot()))
-    {}
-    ~TBundleMapping()
-    {
-        if (FMapped)
-            QResource::unregisterResource(FFileName, BusyBundleMapRoot());
-    }
-    TBundleMapping(const TBundleMapping&) = delete;
-    TBundleMapping& operator=(const TBundleMapping&) = delete;
-
-private:
-    QString FFileName;
-    bool FMapped;
-};
 
 bool IsPlainName(const QString& name)
 {
@@ -92,7 +71,7 @@ void StartBusyAnimation(QLabel* image, const QString& name)
     const QString upperName = name.toUpper();
     QByteArray bytes;
     {
-        const TBundleMapping bundle(ExecutableDir() + BusyBundleFileName());
+        const TBundleMapping bundle(ExecutableDir() + BusyBundleFileName(), BusyBundleMapRoot());
         bytes = ReadResource(upperName);
     }
     CheckGif(bytes, upperName);

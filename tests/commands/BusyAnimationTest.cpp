@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
@@ -18,6 +19,7 @@ namespace {
 const QString RealBundle = QStringLiteral(RAVOZUV_BUSY_BUNDLE);
 const QString NoBarBundle = QStringLiteral(RAVOZUV_NO_BAR_BUNDLE);
 const QString BrokenBundle = QStringLiteral(RAVOZUV_BROKEN_BUNDLE);
+const QString PackedBundle = QStringLiteral(RAVOZUV_PACKED_BUNDLE);
 const QString BusyGif = QStringLiteral(RAVOZUV_BUSY_GIF);
 
 // Puts a copy of the given bundle beside the test's executable under the bundle's name.
@@ -40,14 +42,31 @@ QString ErrorOf(const std::function<void()>& call)
     return QString();
 }
 
-// True while a bundle of that file is mapped where the animation maps it.
-bool StillMapped(const QString& bundleFile)
+QByteArray ReadFile(const QString& name)
 {
-    if (QFile::exists(QLatin1Char(':') + BusyBundleMapRoot() + QStringLiteral("/GIF/BAR")))
-        return true;
-    if (QResource::unregisterResource(bundleFile, BusyBundleMapRoot()))
-        return true;
-    return false;
+    QFile in(name);
+    if (!in.open(QIODevice::ReadOnly))
+        qFatal("cannot read the test file %s", qPrintable(name));
+    return in.readAll();
+}
+
+// The real bundle with a big-endian number written over its bytes at `at`. Its layout: a
+// header of 24 bytes (offsets of the tree at 8, the stored files at 12, the names at 16, the
+// packing flags at 20), the stored picture at 24 (its size, then its bytes), the names at 539,
+// and the tree at 563: the root, the folder GIF and the file BAR, 22 bytes each (name offset,
+// flags at 4, then child count and first child at 6 and 10, or locale and data offset).
+QByteArray Patched(qsizetype at, quint32 value, int width = 4)
+{
+    QByteArray bytes = ReadFile(RealBundle);
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = char(value >> (8 * (width - 1 - i)));
+    return bytes;
+}
+
+// True while a bundle is mapped where the animation maps it.
+bool StillMapped()
+{
+    return QFileInfo::exists(QLatin1Char(':') + BusyBundleMapRoot() + QStringLiteral("/GIF"));
 }
 
 // The picture as shown: every fully transparent pixel is the same, whatever colour it carries.
@@ -122,6 +141,7 @@ void BusyAnimationTest::nameIsUpperCased_data()
     QTest::newRow("Bar") << RealBundle << QStringLiteral("Bar");
     QTest::newRow("BAR") << RealBundle << QStringLiteral("BAR");
     QTest::newRow("wait in another bundle") << NoBarBundle << QStringLiteral("wait");
+    QTest::newRow("packed, oldest format") << PackedBundle << QStringLiteral("bar");
 }
 
 void BusyAnimationTest::nameIsUpperCased()
@@ -181,6 +201,23 @@ void BusyAnimationTest::missingResource_data()
         << QStringLiteral("Resource ../IMG/BAR not found");
     QTest::newRow("empty name") << RealBundle << QByteArray() << QString()
                                 << QStringLiteral("Resource  not found");
+    // Damaged bundles, whose inner offsets would have the resource system read outside them.
+    const auto damaged = [&](const char* row, const QByteArray& bytes) {
+        QTest::newRow(row) << QString() << bytes << QStringLiteral("bar") << barMissing;
+    };
+    damaged("truncated", ReadFile(RealBundle).left(600));
+    damaged("tree before the start", Patched(8, 0xFFFFFFF0));
+    damaged("child beyond the tree", Patched(563 + 10, 7));
+    damaged("folder holding itself", Patched(563 + 22 + 10, 1));
+    damaged("name beyond the end", Patched(563 + 44, 5000));
+    damaged("name longer than the bundle", Patched(539 + 12, 0xFFFF, 2));
+    damaged("stored size beyond the end", Patched(24, 0x7FFFFFFF));
+    damaged("data offset beyond the end", Patched(563 + 44 + 10, 0x10000));
+    damaged("packed into a huge size", [] {
+        QByteArray bytes = Patched(563 + 44 + 4, 0x0001, 2); // BAR marked as packed
+        return bytes.replace(28, 4, QByteArray("\x7f\xff\xff\xff", 4));
+    }());
+    damaged("packing method not taken", Patched(20, 4));
 }
 
 void BusyAnimationTest::missingResource()
@@ -219,13 +256,13 @@ void BusyAnimationTest::unreadablePicture()
     QFETCH(QString, name);
     QFETCH(QString, message);
     TestProgramDir dir;
-    const QString bundleFile = InstallBundle(dir, BrokenBundle);
+    InstallBundle(dir, BrokenBundle);
     QLabel image;
 
     QCOMPARE(ErrorOf([&] { StartBusyAnimation(&image, name); }), message);
     QVERIFY(!image.movie());
     QVERIFY(image.findChildren<QMovie*>().isEmpty());
-    QVERIFY(!StillMapped(bundleFile));
+    QVERIFY(!StillMapped());
 }
 
 void BusyAnimationTest::keepsAnimatingAfterBundleIsGone()
@@ -239,7 +276,7 @@ void BusyAnimationTest::keepsAnimatingAfterBundleIsGone()
     QMovie* movie = image.movie();
     QVERIFY(movie);
 
-    QVERIFY(!StillMapped(bundleFile));
+    QVERIFY(!StillMapped());
     QVERIFY(QFile::remove(bundleFile));
 
     // Every frame shown from now on is the picture's own, through more than one full loop.
@@ -276,13 +313,13 @@ void BusyAnimationTest::nothingStaysMapped()
     QFETCH(QString, name);
     QFETCH(bool, fails);
     TestProgramDir dir;
-    const QString bundleFile = InstallBundle(dir, bundle);
+    InstallBundle(dir, bundle);
     QLabel image;
 
     for (int i = 0; i < 3; ++i) {
         const QString error = ErrorOf([&] { StartBusyAnimation(&image, name); });
         QCOMPARE(error.isNull(), !fails);
-        QVERIFY(!StillMapped(bundleFile));
+        QVERIFY(!StillMapped());
         QVERIFY(!QFile::exists(QStringLiteral(":/GIF/BAR")));
     }
     StopBusyAnimation(&image);
@@ -306,7 +343,7 @@ void BusyAnimationTest::onlyTheBundleBesideTheExecutableCounts()
 void BusyAnimationTest::repeatedStartsKeepOneMovie()
 {
     TestProgramDir dir;
-    const QString bundleFile = InstallBundle(dir, RealBundle);
+    InstallBundle(dir, RealBundle);
     QLabel image;
 
     QPointer<QMovie> first;
@@ -319,7 +356,7 @@ void BusyAnimationTest::repeatedStartsKeepOneMovie()
     QVERIFY(first.isNull()); // replaced and released
     QCOMPARE(image.findChildren<QMovie*>().size(), 1);
     QCOMPARE(image.movie()->state(), QMovie::Running);
-    QVERIFY(!StillMapped(bundleFile));
+    QVERIFY(!StillMapped());
     StopBusyAnimation(&image);
     QVERIFY(image.findChildren<QMovie*>().isEmpty());
 }
