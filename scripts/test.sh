@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Builds Ravozuv (installing what is missing) and runs the whole test suite offscreen.
-# Extra arguments go to ctest, e.g. `scripts/test.sh -L translation`.
+# Builds Ravozuv (installing what is missing) and runs the whole test suite offscreen, then builds
+# the suite again with AddressSanitizer and UndefinedBehaviorSanitizer (in ./build-sanitize) and
+# runs it once more. Extra arguments go to ctest, e.g. `scripts/test.sh -L translation`.
+# RAVOZUV_SANITIZE=0 skips the second run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
+if [ "${RAVOZUV_SANITIZE:-1}" != 0 ]; then
+  echo "== The suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer"
+  scripts/setup.sh --sanitize
+  ctest --test-dir build-sanitize --output-on-failure -j2 "$@"
+fi
