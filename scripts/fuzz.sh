@@ -18,7 +18,7 @@ seconds=${1:-60}
 [ $# -gt 0 ] && shift
 runs=${RUNS:-10000000}
 
-# target, then its seed folders (the first one may be followed by a dictionary after a colon)
+# Seed folders of each target, and dictionaries
 declare -A seeds=(
   [fuzz_settings]="fuzz/settings/corpus"
   [fuzz_langfile]="data/Languages"
@@ -27,10 +27,11 @@ declare -A seeds=(
   [fuzz_cookie_lines]="fuzz/translation/corpus"
   [fuzz_pane_html]="fuzz/panes/corpus"
   [fuzz_text_decoding]="fuzz/text/corpus"
+  [fuzz_busy_bundle]="fuzz/busy/corpus"
 )
 declare -A dictionaries=([fuzz_pane_html]="fuzz/panes/html.dict")
-order=(fuzz_url_encode fuzz_cookie_lines fuzz_translation_answer fuzz_text_decoding fuzz_langfile
-       fuzz_settings fuzz_pane_html)
+order=(fuzz_url_encode fuzz_cookie_lines fuzz_translation_answer fuzz_text_decoding fuzz_busy_bundle
+       fuzz_langfile fuzz_settings fuzz_pane_html)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${order[@]}")
 for target in "${targets[@]}"; do
