@@ -111,9 +111,7 @@ THttpClient::THttpClient(QByteArray baseUrl, std::chrono::milliseconds connectTi
                          std::chrono::milliseconds idleTimeout, qint64 maxAnswerSize)
     : FBaseUrl(std::move(baseUrl)), FConnectTimeout(connectTimeout), FIdleTimeout(idleTimeout),
       FMaxAnswerSize(maxAnswerSize)
-{
-    InitCurlOnce();
-}
+{}
 
 THttpClient::~THttpClient()
 {
@@ -139,6 +137,8 @@ THttpResult THttpClient::Get(const QByteArray& url)
         result.ErrorMessage = HttpMessages::Busy;
         return result;
     }
+    // libcurl and its TLS library are set up at the first request, not at start-up.
+    InitCurlOnce();
     const std::shared_ptr<bool> alive = FAlive;
     FBusy = true;
     struct TBusyGuard
