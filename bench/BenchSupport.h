@@ -1,21 +1,72 @@
 #pragma once
 
-// Small helpers shared by the benchmarks.
+// Small helpers shared by the benchmarks. Every benchmark prints its results as rows of one
+// Markdown table (scripts/bench.sh gathers them):
+//
+//     | benchmark | case | median | min | max | unit | runs | note |
 
 #include <QString>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace Bench {
 
 using Clock = std::chrono::steady_clock;
 
-inline double Median(std::vector<double> values)
+struct TStats
 {
+    double Median = 0;
+    double Min = 0;
+    double Max = 0;
+    int Runs = 0;
+};
+
+inline TStats Summarize(std::vector<double> values)
+{
+    TStats stats;
+    if (values.empty())
+        return stats;
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    stats.Median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    stats.Min = values.front();
+    stats.Max = values.back();
+    stats.Runs = int(n);
+    return stats;
+}
+
+inline double Median(std::vector<double> values)
+{
+    return Summarize(std::move(values)).Median;
+}
+
+// Element-wise differences of two series measured in turns, so each difference compares runs
+// made on the same machine state.
+inline std::vector<double> Differences(const std::vector<double>& total,
+                                       const std::vector<double>& part)
+{
+    std::vector<double> result;
+    for (size_t i = 0; i < std::min(total.size(), part.size()); ++i)
+        result.push_back(total[i] - part[i]);
+    return result;
+}
+
+inline void PrintHeader()
+{
+    std::printf("| benchmark | case | median | min | max | unit | runs | note |\n");
+    std::printf("|---|---|---:|---:|---:|---|---:|---|\n");
+}
+
+inline void PrintRow(const char* benchmark, const QString& name, const TStats& stats,
+                     const char* unit, const QString& note = QString())
+{
+    const int decimals = stats.Max < 10 ? 3 : stats.Max < 100 ? 2 : 1;
+    std::printf("| %s | %s | %.*f | %.*f | %.*f | %s | %d | %s |\n", benchmark,
+                name.toUtf8().constData(), decimals, stats.Median, decimals, stats.Min, decimals,
+                stats.Max, unit, stats.Runs, note.toUtf8().constData());
+    std::fflush(stdout);
 }
 
 // Milliseconds since the given moment.

@@ -1,7 +1,7 @@
 // Time from a click on Translate to the result shown in the result pane, against the fake
 // service on loopback, beside the request alone (header profile, request, reading the answer)
 // for the same text and answer. Texts of 1 KB, 10 KB and 64 KB, with and without escaped
-// characters for the fix-ups. Medians of interleaved runs, in milliseconds.
+// characters for the fix-ups. Runs in turns, in milliseconds.
 //
 //     bench_translate [runs]
 
@@ -28,9 +28,9 @@
 namespace {
 
 using Bench::Clock;
-using Bench::Median;
 using Bench::SampleText;
 using Bench::Since;
+using Bench::Summarize;
 
 // The service's answer for a text: its translation in sentences of about 200 characters,
 // with an escaped "=" or apostrophe in every sentence when asked.
@@ -68,8 +68,8 @@ int main(int argc, char** argv)
         return 1;
     THttpClient http(service.BaseUrl());
 
-    std::printf("%-8s %-10s %12s %14s %10s\n", "text", "fix-ups", "request", "button→shown",
-                "above");
+    Bench::PrintHeader();
+    double aboveAt1KB[2] = {0, 0};
     for (int size : {1024, 10 * 1024, 64 * 1024}) {
         for (bool withFixUps : {false, true}) {
             const QString text = SampleText(size);
@@ -99,11 +99,26 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the result pane does not show the translation\n");
                 return 1;
             }
-            const double r = Median(request);
-            const double c = Median(command);
-            std::printf("%-8s %-10s %12.3f %14.3f %10.3f\n",
-                        qPrintable(QStringLiteral("%1 KB").arg(size / 1024)),
-                        withFixUps ? "yes" : "no", r, c, c - r);
+            const QString name = QStringLiteral("%1 KB, %2")
+                                     .arg(size / 1024)
+                                     .arg(withFixUps ? QStringLiteral("with fix-ups")
+                                                     : QStringLiteral("no fix-ups"));
+            const Bench::TStats above = Summarize(Bench::Differences(command, request));
+            QString note;
+            if (size == 1024) {
+                aboveAt1KB[withFixUps] = above.Median;
+                note = QStringLiteral("target: at most 5 ms");
+            } else {
+                note = QStringLiteral("%1× the 1 KB figure for %2× the text")
+                           .arg(above.Median / aboveAt1KB[withFixUps], 0, 'f', 1)
+                           .arg(size / 1024);
+            }
+            Bench::PrintRow("Translate button", name + QStringLiteral(", request alone"),
+                            Summarize(request), "ms");
+            Bench::PrintRow("Translate button", name + QStringLiteral(", click to result shown"),
+                            Summarize(command), "ms");
+            Bench::PrintRow("Translate button", name + QStringLiteral(", above the request"), above,
+                            "ms", note);
         }
     }
     delete window;

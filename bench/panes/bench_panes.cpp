@@ -1,11 +1,15 @@
 // Time of reading and writing a pane's text and HTML for 10 KB, 100 KB and 1 MB documents,
-// plain and formatted. Prints the median of several runs and the growth from 100 KB to 1 MB.
+// plain and formatted, with the growth from 100 KB to 1 MB.
+//
+//     bench_panes [runs]
+#include "BenchSupport.h"
 #include "PaneOperations.h"
 
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -44,17 +48,15 @@ QString FormattedDocument(qsizetype size)
     return html;
 }
 
-double MedianMs(int runs, const std::function<void()>& work)
+Bench::TStats Measure(int runs, const std::function<void()>& work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Bench::Clock::now();
         work();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        times.push_back(Bench::Since(start));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Bench::Summarize(times);
 }
 
 } // namespace
@@ -72,30 +74,34 @@ int main(int argc, char** argv)
         QString (*make)(qsizetype);
     } kinds[] = {{"plain", PlainDocument}, {"formatted", FormattedDocument}};
 
-    std::printf("%-10s %-8s %14s %14s %14s\n", "document", "size", "SetPaneHtml", "GetPaneText",
-                "GetPaneHtml");
+    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    Bench::PrintHeader();
     for (const TKind& kind : kinds) {
         double previous[3] = {0, 0, 0};
         for (int s = 0; s < 3; ++s) {
             const QString html = kind.make(sizes[s]);
             THtmlPane pane;
             pane.resize(478, 180);
-            const int runs = s == 2 ? 7 : 15;
-            const double set = MedianMs(runs, [&] { SetPaneHtml(&pane, html); });
             qsizetype sink = 0;
-            const double text = MedianMs(runs, [&] { sink += GetPaneText(&pane).size(); });
-            const double source = MedianMs(runs, [&] { sink += GetPaneHtml(&pane).size(); });
-            std::printf("%-10s %-8s %11.2f ms %11.2f ms %11.2f ms   (html %lld chars, source "
-                        "%lld chars)\n",
-                        kind.name, sizeNames[s], set, text, source, (long long)html.size(),
-                        (long long)GetPaneHtml(&pane).size());
-            if (s == 2)
-                std::printf("%-10s 1 MB / 100 KB: %9.1fx %13.1fx %13.1fx\n", kind.name,
-                            set / previous[0], text / previous[1], source / previous[2]);
-            previous[0] = set;
-            previous[1] = text;
-            previous[2] = source;
-            (void)sink;
+            const Bench::TStats stats[3] = {
+                Measure(runs, [&] { SetPaneHtml(&pane, html); }),
+                Measure(runs, [&] { sink += GetPaneText(&pane).size(); }),
+                Measure(runs, [&] { sink += GetPaneHtml(&pane).size(); }),
+            };
+            const char* operations[3] = {"SetPaneHtml", "GetPaneText", "GetPaneHtml"};
+            for (int op = 0; op < 3; ++op) {
+                const QString note = s == 2 ? QStringLiteral("%1× the 100 KB time for 10× the size")
+                                                  .arg(stats[op].Median / previous[op], 0, 'f', 1)
+                                            : QString();
+                Bench::PrintRow("panes",
+                                QStringLiteral("%1 %2, %3")
+                                    .arg(QLatin1String(sizeNames[s]), QLatin1String(kind.name),
+                                         QLatin1String(operations[op])),
+                                stats[op], "ms", note);
+                previous[op] = stats[op].Median;
+            }
+            if (sink < 0)
+                return 1;
         }
     }
     return 0;

@@ -1,5 +1,6 @@
-// Median time of one translation (header profile, request, reading the answer) against the
-// fake service on loopback, beside the floor: a bare libcurl GET of the same URL.
+// Time of one translation (header profile, request, reading the answer) against the fake
+// service on loopback, beside the floor: a bare libcurl GET of the same URL, run in turns with
+// it. Texts of 1, 4, 16 and 64 KB.
 //
 //     bench_translation [runs]
 
@@ -19,9 +20,9 @@
 namespace {
 
 using Bench::Clock;
-using Bench::Median;
 using Bench::SampleText;
 using Bench::Since;
+using Bench::Summarize;
 
 size_t Collect(char* data, size_t size, size_t count, void* user)
 {
@@ -72,8 +73,8 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 301;
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
-    std::printf("%-8s %12s %12s %12s   (median of %d runs, ms)\n", "text", "bare GET",
-                "translation", "overhead", runs);
+    Bench::PrintHeader();
+    double overheadAt1KB = 0;
     for (const int size : {1024, 4 * 1024, 16 * 1024, 64 * 1024}) {
         const QString text = SampleText(size);
         // The service answers with a translation of the same length.
@@ -103,9 +104,23 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "unexpected answer\n");
             return 1;
         }
-        const double floor = Median(bare);
-        const double total = Median(ours);
-        std::printf("%5d KB %12.3f %12.3f %12.3f\n", size / 1024, floor, total, total - floor);
+        const QString kb = QStringLiteral("%1 KB").arg(size / 1024);
+        const Bench::TStats overhead = Summarize(Bench::Differences(ours, bare));
+        QString note;
+        if (size == 1024) {
+            overheadAt1KB = overhead.Median;
+            note = QStringLiteral("target: at most 1 ms");
+        } else {
+            note = QStringLiteral("%1× the 1 KB overhead for %2× the text")
+                       .arg(overhead.Median / overheadAt1KB, 0, 'f', 1)
+                       .arg(size / 1024);
+        }
+        Bench::PrintRow("translation request", kb + QStringLiteral(", bare libcurl GET (floor)"),
+                        Summarize(bare), "ms");
+        Bench::PrintRow("translation request", kb + QStringLiteral(", client and reader"),
+                        Summarize(ours), "ms");
+        Bench::PrintRow("translation request", kb + QStringLiteral(", above the floor"), overhead,
+                        "ms", note);
     }
     curl_global_cleanup();
     return 0;

@@ -1,0 +1,103 @@
+// The program's own start-up, as in main.cpp, with a watch on the main window: once its first
+// exposure has been handled (the window drawn), the probe prints the time on the system's
+// monotonic clock and the peak resident memory so far, on one line:
+//
+//     exposed <nanoseconds> <peak KB>
+//
+// Given a service URL and a text size, it then types that much text into the source pane,
+// clicks Translate and prints
+//
+//     translated <result characters> <peak KB>
+//
+// and ends. It runs in the program folder given as the first argument.
+//
+//     startup_probe <program folder> [<service URL> <text size>]
+
+#include "AppPaths.h"
+#include "Application.h"
+#include "BenchSupport.h"
+#include "PaneOperations.h"
+#include "frm_Main.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long long MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// Reports once, when the first exposure of the widget's window has been handled.
+class TExposeWatch : public QObject
+{
+public:
+    TExposeWatch(QWidget* widget, std::function<void()> exposed)
+        : FWidget(widget), FExposed(std::move(exposed))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched == FWidget->windowHandle() &&
+            FWidget->windowHandle()->isExposed()) {
+            qApp->removeEventFilter(this);
+            // Runs as soon as the window has handled the event, that is, has drawn itself.
+            QTimer::singleShot(0, this, FExposed);
+        }
+        return false;
+    }
+
+private:
+    QWidget* FWidget;
+    std::function<void()> FExposed;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: startup_probe <program folder> [<service URL> <size>]\n");
+        return 2;
+    }
+    SetExecutableDirOverride(QString::fromLocal8Bit(argv[1]));
+    const QByteArray serviceUrl = argc > 3 ? QByteArray(argv[2]) : QByteArray();
+    const int textSize = argc > 3 ? std::atoi(argv[3]) : 0;
+
+    TApplication app(argc, argv);
+    TfrmMain* window = serviceUrl.isEmpty() ? TfrmRoot::Create<TfrmMain>()
+                                            : TfrmRoot::Create<TfrmMain>(nullptr, serviceUrl);
+    TExposeWatch watch(window, [&] {
+        std::printf("exposed %lld %ld\n", MonotonicNanoseconds(), PeakKilobytes());
+        if (textSize > 0) {
+            SetPaneText(window->E1, Bench::SampleText(textSize));
+            window->btnTranslate->click();
+            std::printf("translated %lld %ld\n", (long long)GetPaneText(window->e2).size(),
+                        PeakKilobytes());
+        }
+        std::fflush(stdout);
+        app.quit();
+    });
+    window->show();
+    const int result = app.exec();
+    delete window;
+    return result;
+}
