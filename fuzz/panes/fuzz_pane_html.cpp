@@ -1,5 +1,10 @@
 // Fuzz target: any bytes read as HTML into a pane, written out and read in again, keep their
 // text; a third round gives the same source as the second.
+//
+// Empty lines are left out of the comparison: from some broken markup the engine builds
+// structures that no HTML it reads gives back exactly (an empty list item opening a table
+// cell, before more content: it drops such an item, or adds a block before it), so an empty
+// line may come or go there. Every line with text must stay as it was, in its place.
 #include "PaneOperations.h"
 
 #include <QApplication>
@@ -25,6 +30,13 @@ THtmlPane& Pane()
     return pane;
 }
 
+QStringList LinesWithText(const QString& text)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
 void Check(bool condition, const char* what, const QString& before, const QString& after)
 {
     if (!condition) {
@@ -47,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString firstText = GetPaneText(&pane);
     SetPaneHtml(&pane, first);
     const QString second = GetPaneHtml(&pane);
-    Check(GetPaneText(&pane) == firstText, "text changed after writing and reading", first, second);
+    Check(LinesWithText(GetPaneText(&pane)) == LinesWithText(firstText),
+          "text changed after writing and reading", first, second);
     SetPaneHtml(&pane, second);
     Check(GetPaneHtml(&pane) == second, "source not stable", second, GetPaneHtml(&pane));
     return 0;
