@@ -17,22 +17,30 @@ TTextDecoding Decoded(QStringDecoder& decoder, QByteArrayView bytes, QString& te
     return TTextDecoding::Ok;
 }
 
+// The decoder of what follows a byte-order mark: the mark is gone, so a U+FEFF after it is a
+// character of the text (a zero-width no-break space), not a second mark to drop.
+QStringDecoder AfterMark(QStringConverter::Encoding encoding)
+{
+    return QStringDecoder(encoding, QStringConverter::Flag::Stateless |
+                                        QStringConverter::Flag::ConvertInitialBom);
+}
+
 } // namespace
 
 TTextDecoding DecodeTextFile(const QByteArray& bytes, const TCodePage& codePage, QString& text)
 {
     const QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF")) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QStringDecoder decoder = AfterMark(QStringConverter::Utf8);
         text = decoder.decode(view.sliced(3));
         return text.contains(QChar(0)) ? TTextDecoding::Binary : TTextDecoding::Ok;
     }
     if (view.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        QStringDecoder decoder = AfterMark(QStringConverter::Utf16LE);
         return Decoded(decoder, view.sliced(2), text);
     }
     if (view.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        QStringDecoder decoder = AfterMark(QStringConverter::Utf16BE);
         return Decoded(decoder, view.sliced(2), text);
     }
     if (bytes.contains('\0'))

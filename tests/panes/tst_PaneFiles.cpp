@@ -84,6 +84,18 @@ void TestPaneFiles::loadDecodesText_data()
     QTest::newRow("UTF-8 without mark") << french.toUtf8() << false << french;
     QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") + Utf16Le(french) << false << french;
     QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") + Utf16Be(french) << false << french;
+    const QString zwnbsp = QStringLiteral("\uFEFFa");
+    QTest::newRow("UTF-8, text opening with U+FEFF") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                   "a")
+                                                     << false << zwnbsp;
+    QTest::newRow("UTF-16 LE, text opening with U+FEFF") << QByteArray("\xFF\xFE\xFF\xFE"
+                                                                       "a\0",
+                                                                       6)
+                                                         << false << zwnbsp;
+    QTest::newRow("UTF-16 BE, text opening with U+FEFF") << QByteArray("\xFE\xFF\xFE\xFF\0"
+                                                                       "a",
+                                                                       6)
+                                                         << false << zwnbsp;
     QTest::newRow("8-bit code page") << QByteArray("\xC9t\xE9 \x80\r\nligne 2") << true << french;
     QTest::newRow("lone CR and LF")
         << QByteArray("a\rb\nc") << false << QStringLiteral("a\r\nb\r\nc");
