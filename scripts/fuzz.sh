@@ -58,13 +58,13 @@ for target in "${targets[@]}"; do
   [ -n "${dictionaries[$target]:-}" ] && options+=(-dict="${dictionaries[$target]}")
   echo "== $target: up to $seconds s or $runs runs"
   status=0
+  started=$SECONDS
   "$binary" "${options[@]}" "$corpus" "${folders[@]}" >"build-fuzz/logs/$target.log" 2>&1 ||
     status=$?
   log=build-fuzz/logs/$target.log
   executions=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' |
                tail -n 1 || true)
-  took=$(grep -oE '^Done [0-9]+ runs in [0-9]+ second' "$log" | grep -oE '[0-9]+ second' |
-         grep -oE '[0-9]+' | tail -n 1 || true)
+  took=$((SECONDS - started))
   findings=$(find build-fuzz/findings -name "$target-*" | wc -l)
   result=$([ "$status" -eq 0 ] && echo "clean" || echo "FAILED (exit $status)")
   summary+=("$(printf '%-26s %12s %8s %8s %9s  %s' "$target" "${executions:-?}" "${took:-?}" \
