@@ -151,6 +151,10 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     if (info.exists() &&
         (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         Refused(fileName);
+    // The same holds for the folder, where every write puts its temporary file.
+    const QFileInfo folder(info.absolutePath());
+    if (folder.isDir() && !(folder.permissions() & QFileDevice::WriteOwner))
+        Refused(fileName);
 
     TIniText ini;
     if (info.exists() && !Load(fileName, ini))

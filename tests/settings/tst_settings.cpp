@@ -42,6 +42,7 @@ private slots:
     void loadDefaultsWithoutFile();
     void loadReadingRules_data();
     void loadReadingRules();
+    void refusedWrites_data();
     void refusedWrites();
     void interruptedWriteKeepsAWholeFile_data();
     void interruptedWriteKeepsAWholeFile();
@@ -243,28 +244,81 @@ void tst_Settings::loadReadingRules()
     QCOMPARE(params.ProxyPort, port);
 }
 
+namespace {
+// What keeps a write from reaching the settings file.
+enum class TBlock
+{
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    ReadOnlyFolderWithoutFile,
+    FileWhereTheFolderShouldBe,
+    FolderWhereTheFileShouldBe,
+};
+
+// Gives the folder its owner's write permission back when the test ends, however it ends.
+struct TFolderPermissions
+{
+    QString Path;
+    ~TFolderPermissions()
+    {
+        if (!Path.isEmpty())
+            QFile::setPermissions(Path, QFile::permissions(Path) | QFile::WriteOwner);
+    }
+};
+} // namespace
+
+void tst_Settings::refusedWrites_data()
+{
+    QTest::addColumn<int>("block");
+    // Read-only marks are refused even where the system would let an administrator write.
+    QTest::newRow("file without write permission") << int(TBlock::ReadOnlyFile);
+    QTest::newRow("folder without write permission") << int(TBlock::ReadOnlyFolder);
+    QTest::newRow("folder without write permission, no file yet")
+        << int(TBlock::ReadOnlyFolderWithoutFile);
+    QTest::newRow("a file where the folder should be") << int(TBlock::FileWhereTheFolderShouldBe);
+    QTest::newRow("a folder where the file should be") << int(TBlock::FolderWhereTheFileShouldBe);
+}
+
 void tst_Settings::refusedWrites()
 {
+    QFETCH(int, block);
     TestProgramDir dir;
-    // A file without write permission is refused, even where a rename could replace it.
+    TFolderPermissions restore;
     const QByteArray before = "[General]\nDirection=0\n";
-    const QString file = dir.write(QStringLiteral("Ravozuv.ini"), before);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    QCOMPARE(WriteError([&] { IniWriteInteger(file, General, QStringLiteral("Direction"), 1); }),
-             QStringLiteral("Unable to write to ") + file);
-    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), before);
+    QString target = dir.iniFile();
+    if (TBlock(block) != TBlock::ReadOnlyFolderWithoutFile)
+        dir.write(QStringLiteral("Ravozuv.ini"), before);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    switch (TBlock(block)) {
+    case TBlock::ReadOnlyFile:
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        break;
+    case TBlock::ReadOnlyFolder:
+    case TBlock::ReadOnlyFolderWithoutFile:
+        restore.Path = dir.path();
+        QVERIFY(QFile::setPermissions(dir.path(), readOnly));
+        break;
+    case TBlock::FileWhereTheFolderShouldBe:
+        target = dir.write(QStringLiteral("blocker"), "a file, not a folder") +
+                 QStringLiteral("/Ravozuv.ini");
+        break;
+    case TBlock::FolderWhereTheFileShouldBe:
+        QDir(dir.path()).mkdir(QStringLiteral("Folder.ini"));
+        target = dir.file(QStringLiteral("Folder.ini"));
+        break;
+    }
+    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
-    // A folder that cannot hold the file.
-    const QString blocked = dir.write(QStringLiteral("blocker"), "a file, not a folder");
-    const QString inside = blocked + QStringLiteral("/Ravozuv.ini");
-    QCOMPARE(WriteError([&] { IniWriteBool(inside, General, QStringLiteral("AutoCopy"), true); }),
-             QStringLiteral("Unable to write to ") + inside);
-
-    // A folder where the file should be.
-    QDir(dir.path()).mkdir(QStringLiteral("Folder.ini"));
-    const QString folder = dir.file(QStringLiteral("Folder.ini"));
-    QCOMPARE(WriteError([&] { IniWriteString(folder, General, QStringLiteral("X"), {}); }),
-             QStringLiteral("Unable to write to ") + folder);
+    QCOMPARE(WriteError([&] { IniWriteInteger(target, General, QStringLiteral("Direction"), 1); }),
+             QStringLiteral("Unable to write to ") + target);
+    QCOMPARE(WriteError([&] { IniWriteBool(target, General, QStringLiteral("AutoCopy"), true); }),
+             QStringLiteral("Unable to write to ") + target);
+    QCOMPARE(WriteError([&] { IniWriteString(target, General, QStringLiteral("X"), {}); }),
+             QStringLiteral("Unable to write to ") + target);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")),
+             TBlock(block) == TBlock::ReadOnlyFolderWithoutFile ? QByteArray() : before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
 }
 
 void tst_Settings::interruptedWriteKeepsAWholeFile_data()
@@ -320,6 +374,18 @@ void tst_Settings::settingsFileLocation()
     const QString blocked = dir.write(QStringLiteral("blocker"), "x") + QLatin1Char('/');
     QCOMPARE(ResolveIniFileName(blocked, config), config + QStringLiteral("/Ravozuv.ini"));
     QVERIFY(QFileInfo(config).isDir());
+    // So does a folder marked read-only, where every write would be refused.
+    QDir(dir.path()).mkdir(QStringLiteral("installed"));
+    const QString installed = dir.file(QStringLiteral("installed/"));
+    TFolderPermissions restore{installed};
+    QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(ResolveIniFileName(installed, config), config + QStringLiteral("/Ravozuv.ini"));
+    // A settings file that is there already stays where it is.
+    QVERIFY(
+        QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    dir.write(QStringLiteral("installed/Ravozuv.ini"), "[General]\n");
+    QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(ResolveIniFileName(installed, config), installed + QStringLiteral("Ravozuv.ini"));
 }
 
 QTEST_GUILESS_MAIN(tst_Settings)
