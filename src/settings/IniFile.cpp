@@ -176,8 +176,10 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     QByteArray bytes = ini.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     bytes += (ini.lines.join(ini.lineEnd) + ini.lineEnd).toUtf8();
 
+    // Unbuffered, so a write that the system cuts short (a full disk, a file size limit) is seen
+    // here and not lost in a late flush that the commit would not report.
     QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Refused(fileName);
     Stage(TIniWriteStage::Opened);
     const qint64 half = bytes.size() / 2;

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "FileSizeLimit.h"
 #include "IniFile.h"
 #include "IntegerText.h"
 #include "Params.h"
@@ -46,6 +47,8 @@ private slots:
     void refusedWrites();
     void interruptedWriteKeepsAWholeFile_data();
     void interruptedWriteKeepsAWholeFile();
+    void writeCutShortKeepsTheOldFile_data();
+    void writeCutShortKeepsTheOldFile();
     void passwordFileIsPrivate();
     void settingsFileLocation();
 };
@@ -344,6 +347,38 @@ void tst_Settings::interruptedWriteKeepsAWholeFile()
     QVERIFY(writer.waitForFinished(20000));
     QCOMPARE(writer.exitCode(), 7); // it died where it was told to
     QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), expected);
+}
+
+void tst_Settings::writeCutShortKeepsTheOldFile_data()
+{
+    // The new file is 47 bytes long and goes out in two writes of 23 and 24 bytes.
+    QTest::addColumn<int>("room"); // bytes a file may hold, as on a disk that fills up
+    QTest::newRow("no room at all") << 0;
+    QTest::newRow("room for part of the first write") << 10;
+    QTest::newRow("room for part of the second write") << 30;
+}
+
+void tst_Settings::writeCutShortKeepsTheOldFile()
+{
+    QFETCH(int, room);
+    TestProgramDir dir;
+    const QByteArray before = "[General]\nDirection=0\nDisplayLanguage=English\n";
+    dir.write(QStringLiteral("Ravozuv.ini"), before);
+    QString error;
+    {
+        const TFileSizeLimit full{rlim_t(room)};
+        QVERIFY(full.active());
+        error = WriteError(
+            [&] { IniWriteInteger(dir.iniFile(), General, QStringLiteral("Direction"), 1); });
+    }
+    QCOMPARE(error, QStringLiteral("Unable to write to ") + dir.iniFile());
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Ravozuv.ini")}); // no temporary file left behind
+    // With room again the same write goes through.
+    IniWriteInteger(dir.iniFile(), General, QStringLiteral("Direction"), 1);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")),
+             QByteArray("[General]\nDirection=1\nDisplayLanguage=English\n"));
 }
 
 void tst_Settings::passwordFileIsPrivate()
