@@ -67,8 +67,9 @@ QToolButton* MakePaneButton(QWidget* parent, const char* name, TGlyph glyph, con
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent, const QByteArray& serviceUrl)
-    : TfrmRoot(parent), HTTP(serviceUrl)
+TfrmMain::TfrmMain(QWidget* parent, const QByteArray& serviceUrl,
+                   std::chrono::milliseconds idleTimeout)
+    : TfrmRoot(parent), HTTP(serviceUrl, TranslationService::ConnectTimeout, idleTimeout)
 {
     setObjectName(QStringLiteral("frmMain"));
     // Single border, not resizable, minimise but no maximise button.

@@ -3,6 +3,7 @@
 #include "HttpClient.h"
 #include "frm_Root.h"
 
+#include <chrono>
 #include <functional>
 
 class QGroupBox;
@@ -31,9 +32,11 @@ class TfrmMain : public TfrmRoot
 {
     Q_OBJECT
 public:
-    // Tests point the window at a service of their own.
+    // Tests point the window at a service of their own, and may let its requests wait a
+    // shorter time for a silent service than the program does.
     explicit TfrmMain(QWidget* parent = nullptr,
-                      const QByteArray& serviceUrl = TranslationService::DefaultBaseUrl());
+                      const QByteArray& serviceUrl = TranslationService::DefaultBaseUrl(),
+                      std::chrono::milliseconds idleTimeout = TranslationService::IdleTimeout);
     ~TfrmMain() override;
 
     void FormCreate() override;

@@ -151,6 +151,10 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     if (info.exists() &&
         (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         Refused(fileName);
+    // The same holds for the folder, where every write puts its temporary file.
+    const QFileInfo folder(info.absolutePath());
+    if (folder.isDir() && !(folder.permissions() & QFileDevice::WriteOwner))
+        Refused(fileName);
 
     TIniText ini;
     if (info.exists() && !Load(fileName, ini))
@@ -172,8 +176,10 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     QByteArray bytes = ini.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     bytes += (ini.lines.join(ini.lineEnd) + ini.lineEnd).toUtf8();
 
+    // Unbuffered, so a write that the system cuts short (a full disk, a file size limit) is seen
+    // here and not lost in a late flush that the commit would not report.
     QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Refused(fileName);
     Stage(TIniWriteStage::Opened);
     const qint64 half = bytes.size() / 2;

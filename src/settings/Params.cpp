@@ -29,6 +29,10 @@ void ReadParams(TParams& params, const QString& fileName)
 namespace {
 bool CanCreateFilesIn(const QString& dir)
 {
+    // A folder marked read-only is taken as such, even by an administrator whom the system
+    // would let write there: the settings store refuses to write into it.
+    if (!(QFileInfo(QDir::cleanPath(dir)).permissions() & QFileDevice::WriteOwner))
+        return false;
     // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
     QTemporaryFile probe(dir + QStringLiteral(".ravozuv-probe-XXXXXX"));
     return probe.open();

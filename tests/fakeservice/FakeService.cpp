@@ -1,5 +1,6 @@
 #include "FakeService.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
@@ -59,6 +60,13 @@ TFakeReply TFakeReply::Truncated(const QByteArray& body, qint64 declaredLength)
     return reply;
 }
 
+TFakeReply TFakeReply::Garbage(qint64 size)
+{
+    TFakeReply reply = Json(QByteArray());
+    reply.FillerSize = size;
+    return reply;
+}
+
 TFakeReply& TFakeReply::WithHeader(const QByteArray& name, const QByteArray& value)
 {
     Headers.append(qMakePair(name, value));
@@ -86,10 +94,31 @@ bool SendAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// Sends `size` bytes of filler; stops early when the client goes away.
+void SendFiller(int fd, qint64 size)
+{
+    static const QByteArray piece = [] {
+        QByteArray bytes(64 * 1024, Qt::Uninitialized);
+        quint32 state = 0x9e3779b9u; // a fixed sequence: every run sends the same bytes
+        for (char& byte : bytes) {
+            state = state * 1664525u + 1013904223u;
+            byte = char(state >> 24);
+        }
+        return bytes;
+    }();
+    for (qint64 sent = 0; sent < size;) {
+        const qint64 n = std::min<qint64>(piece.size(), size - sent);
+        if (!SendAll(fd, piece.left(n)))
+            return;
+        sent += n;
+    }
+}
+
 QByteArray ReplyBytes(const TFakeReply& reply)
 {
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.Status) + ' ' + reply.Reason + "\r\n";
-    const qint64 length = reply.DeclaredLength >= 0 ? reply.DeclaredLength : reply.Body.size();
+    const qint64 length =
+        reply.DeclaredLength >= 0 ? reply.DeclaredLength : reply.Body.size() + reply.FillerSize;
     if (reply.SendLength)
         bytes += "Content-Length: " + QByteArray::number(length) + "\r\n";
     bytes += "Connection: close\r\n";
@@ -208,7 +237,8 @@ struct TFakeService::TState
         }
         switch (reply.Action) {
         case TFakeReply::TAction::Answer:
-            SendAll(fd, ReplyBytes(reply));
+            if (SendAll(fd, ReplyBytes(reply)))
+                SendFiller(fd, reply.FillerSize);
             break;
         case TFakeReply::TAction::CloseWithoutAnswer:
             break;

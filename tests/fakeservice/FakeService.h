@@ -44,6 +44,10 @@ struct TFakeReply
     qint64 DeclaredLength = -1;
     bool SendLength = true; // false: no Content-Length, the body ends when the connection does
     int DelayMs = 0;        // wait before answering
+    // Bytes of filler (binary, zero bytes included) sent after Body and counted in the
+    // announced length. They are sent piece by piece as the client takes them, never held in
+    // memory whole, so an answer of any size costs little.
+    qint64 FillerSize = 0;
 
     static TFakeReply Json(const QByteArray& body); // 200, application/json; charset=UTF-8
     static TFakeReply WithStatus(int status, const QByteArray& reason,
@@ -52,6 +56,7 @@ struct TFakeReply
     static TFakeReply CloseWithoutAnswer();
     static TFakeReply Stall();
     static TFakeReply Truncated(const QByteArray& body, qint64 declaredLength);
+    static TFakeReply Garbage(qint64 size); // 200 with `size` bytes of filler
 
     TFakeReply& WithHeader(const QByteArray& name, const QByteArray& value);
     TFakeReply& WithDelay(int milliseconds);

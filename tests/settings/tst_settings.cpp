@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "FileSizeLimit.h"
 #include "IniFile.h"
 #include "IntegerText.h"
 #include "Params.h"
@@ -42,9 +43,12 @@ private slots:
     void loadDefaultsWithoutFile();
     void loadReadingRules_data();
     void loadReadingRules();
+    void refusedWrites_data();
     void refusedWrites();
     void interruptedWriteKeepsAWholeFile_data();
     void interruptedWriteKeepsAWholeFile();
+    void writeCutShortKeepsTheOldFile_data();
+    void writeCutShortKeepsTheOldFile();
     void passwordFileIsPrivate();
     void settingsFileLocation();
 };
@@ -243,28 +247,81 @@ void tst_Settings::loadReadingRules()
     QCOMPARE(params.ProxyPort, port);
 }
 
+namespace {
+// What keeps a write from reaching the settings file.
+enum class TBlock
+{
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    ReadOnlyFolderWithoutFile,
+    FileWhereTheFolderShouldBe,
+    FolderWhereTheFileShouldBe,
+};
+
+// Gives the folder its owner's write permission back when the test ends, however it ends.
+struct TFolderPermissions
+{
+    QString Path;
+    ~TFolderPermissions()
+    {
+        if (!Path.isEmpty())
+            QFile::setPermissions(Path, QFile::permissions(Path) | QFile::WriteOwner);
+    }
+};
+} // namespace
+
+void tst_Settings::refusedWrites_data()
+{
+    QTest::addColumn<int>("block");
+    // Read-only marks are refused even where the system would let an administrator write.
+    QTest::newRow("file without write permission") << int(TBlock::ReadOnlyFile);
+    QTest::newRow("folder without write permission") << int(TBlock::ReadOnlyFolder);
+    QTest::newRow("folder without write permission, no file yet")
+        << int(TBlock::ReadOnlyFolderWithoutFile);
+    QTest::newRow("a file where the folder should be") << int(TBlock::FileWhereTheFolderShouldBe);
+    QTest::newRow("a folder where the file should be") << int(TBlock::FolderWhereTheFileShouldBe);
+}
+
 void tst_Settings::refusedWrites()
 {
+    QFETCH(int, block);
     TestProgramDir dir;
-    // A file without write permission is refused, even where a rename could replace it.
+    TFolderPermissions restore;
     const QByteArray before = "[General]\nDirection=0\n";
-    const QString file = dir.write(QStringLiteral("Ravozuv.ini"), before);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    QCOMPARE(WriteError([&] { IniWriteInteger(file, General, QStringLiteral("Direction"), 1); }),
-             QStringLiteral("Unable to write to ") + file);
-    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), before);
+    QString target = dir.iniFile();
+    if (TBlock(block) != TBlock::ReadOnlyFolderWithoutFile)
+        dir.write(QStringLiteral("Ravozuv.ini"), before);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    switch (TBlock(block)) {
+    case TBlock::ReadOnlyFile:
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        break;
+    case TBlock::ReadOnlyFolder:
+    case TBlock::ReadOnlyFolderWithoutFile:
+        restore.Path = dir.path();
+        QVERIFY(QFile::setPermissions(dir.path(), readOnly));
+        break;
+    case TBlock::FileWhereTheFolderShouldBe:
+        target = dir.write(QStringLiteral("blocker"), "a file, not a folder") +
+                 QStringLiteral("/Ravozuv.ini");
+        break;
+    case TBlock::FolderWhereTheFileShouldBe:
+        QDir(dir.path()).mkdir(QStringLiteral("Folder.ini"));
+        target = dir.file(QStringLiteral("Folder.ini"));
+        break;
+    }
+    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
-    // A folder that cannot hold the file.
-    const QString blocked = dir.write(QStringLiteral("blocker"), "a file, not a folder");
-    const QString inside = blocked + QStringLiteral("/Ravozuv.ini");
-    QCOMPARE(WriteError([&] { IniWriteBool(inside, General, QStringLiteral("AutoCopy"), true); }),
-             QStringLiteral("Unable to write to ") + inside);
-
-    // A folder where the file should be.
-    QDir(dir.path()).mkdir(QStringLiteral("Folder.ini"));
-    const QString folder = dir.file(QStringLiteral("Folder.ini"));
-    QCOMPARE(WriteError([&] { IniWriteString(folder, General, QStringLiteral("X"), {}); }),
-             QStringLiteral("Unable to write to ") + folder);
+    QCOMPARE(WriteError([&] { IniWriteInteger(target, General, QStringLiteral("Direction"), 1); }),
+             QStringLiteral("Unable to write to ") + target);
+    QCOMPARE(WriteError([&] { IniWriteBool(target, General, QStringLiteral("AutoCopy"), true); }),
+             QStringLiteral("Unable to write to ") + target);
+    QCOMPARE(WriteError([&] { IniWriteString(target, General, QStringLiteral("X"), {}); }),
+             QStringLiteral("Unable to write to ") + target);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")),
+             TBlock(block) == TBlock::ReadOnlyFolderWithoutFile ? QByteArray() : before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
 }
 
 void tst_Settings::interruptedWriteKeepsAWholeFile_data()
@@ -290,6 +347,38 @@ void tst_Settings::interruptedWriteKeepsAWholeFile()
     QVERIFY(writer.waitForFinished(20000));
     QCOMPARE(writer.exitCode(), 7); // it died where it was told to
     QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), expected);
+}
+
+void tst_Settings::writeCutShortKeepsTheOldFile_data()
+{
+    // The new file is 47 bytes long and goes out in two writes of 23 and 24 bytes.
+    QTest::addColumn<int>("room"); // bytes a file may hold, as on a disk that fills up
+    QTest::newRow("no room at all") << 0;
+    QTest::newRow("room for part of the first write") << 10;
+    QTest::newRow("room for part of the second write") << 30;
+}
+
+void tst_Settings::writeCutShortKeepsTheOldFile()
+{
+    QFETCH(int, room);
+    TestProgramDir dir;
+    const QByteArray before = "[General]\nDirection=0\nDisplayLanguage=English\n";
+    dir.write(QStringLiteral("Ravozuv.ini"), before);
+    QString error;
+    {
+        const TFileSizeLimit full{rlim_t(room)};
+        QVERIFY(full.active());
+        error = WriteError(
+            [&] { IniWriteInteger(dir.iniFile(), General, QStringLiteral("Direction"), 1); });
+    }
+    QCOMPARE(error, QStringLiteral("Unable to write to ") + dir.iniFile());
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Ravozuv.ini")}); // no temporary file left behind
+    // With room again the same write goes through.
+    IniWriteInteger(dir.iniFile(), General, QStringLiteral("Direction"), 1);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")),
+             QByteArray("[General]\nDirection=1\nDisplayLanguage=English\n"));
 }
 
 void tst_Settings::passwordFileIsPrivate()
@@ -320,6 +409,18 @@ void tst_Settings::settingsFileLocation()
     const QString blocked = dir.write(QStringLiteral("blocker"), "x") + QLatin1Char('/');
     QCOMPARE(ResolveIniFileName(blocked, config), config + QStringLiteral("/Ravozuv.ini"));
     QVERIFY(QFileInfo(config).isDir());
+    // So does a folder marked read-only, where every write would be refused.
+    QDir(dir.path()).mkdir(QStringLiteral("installed"));
+    const QString installed = dir.file(QStringLiteral("installed/"));
+    TFolderPermissions restore{installed};
+    QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(ResolveIniFileName(installed, config), config + QStringLiteral("/Ravozuv.ini"));
+    // A settings file that is there already stays where it is.
+    QVERIFY(
+        QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    dir.write(QStringLiteral("installed/Ravozuv.ini"), "[General]\n");
+    QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(ResolveIniFileName(installed, config), installed + QStringLiteral("Ravozuv.ini"));
 }
 
 QTEST_GUILESS_MAIN(tst_Settings)
