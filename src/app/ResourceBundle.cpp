@@ -66,9 +66,23 @@ private:
 
     bool CheckName(qint64 node) const
     {
-        // Length in UTF-16 units, a hash, then the characters.
+        // Length in UTF-16 units, a hash, then the characters. A name is one step of a path:
+        // not empty, no separator, not "." or ".." (which would make the tree loop for whoever
+        // walks it by path).
         const qint64 at = FNames + Int32(NodeAt(node));
-        return Inside(at, 6) && Inside(at + 6, 2 * qint64(UInt16(at)));
+        if (!Inside(at, 6))
+            return false;
+        const qint64 length = UInt16(at);
+        if (length == 0 || !Inside(at + 6, 2 * length))
+            return false;
+        bool dotsOnly = length <= 2;
+        for (qint64 i = 0; i < length; ++i) {
+            const quint16 c = UInt16(at + 6 + 2 * i);
+            if (c == u'/')
+                return false;
+            dotsOnly = dotsOnly && c == u'.';
+        }
+        return !dotsOnly;
     }
 
     bool CheckFile(qint64 node) const

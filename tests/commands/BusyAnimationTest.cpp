@@ -1,6 +1,7 @@
 #include "BusyAnimation.h"
 
 #include "Error.h"
+#include "ResourceBundle.h"
 #include "TestProgramDir.h"
 
 #include <QBuffer>
@@ -102,6 +103,8 @@ private slots:
     void stopLeavesImageEmpty();
     void missingResource_data();
     void missingResource();
+    void bundleCheck_data();
+    void bundleCheck();
     void unreadablePicture_data();
     void unreadablePicture();
     void keepsAnimatingAfterBundleIsGone();
@@ -236,6 +239,31 @@ void BusyAnimationTest::missingResource()
     QCOMPARE(ErrorOf([&] { StartBusyAnimation(&image, name); }), message);
     QVERIFY(!image.movie());
     QVERIFY(image.findChildren<QMovie*>().isEmpty());
+}
+
+void BusyAnimationTest::bundleCheck_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the program's bundle") << ReadFile(RealBundle) << true;
+    QTest::newRow("packed, oldest format") << ReadFile(PackedBundle) << true;
+    QTest::newRow("several folders") << ReadFile(NoBarBundle) << true;
+    // Names that are no single step of a path would make the tree loop for whoever walks it.
+    QTest::newRow("empty name") << Patched(551, 0, 2) << false;
+    QTest::newRow("name with a separator") << Patched(551 + 6, '/', 2) << false;
+    QTest::newRow("name \"..\"") << [] {
+        QByteArray bytes = Patched(551, 2, 2);
+        return bytes.replace(557, 4, QByteArray("\0.\0.", 4));
+    }() << false;
+    QTest::newRow("name \".\"") << Patched(551, 1, 2).replace(557, 2, QByteArray("\0.", 2))
+                                << false;
+}
+
+void BusyAnimationTest::bundleCheck()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QCOMPARE(IsWellFormedBundle(bytes), accepted);
 }
 
 void BusyAnimationTest::unreadablePicture_data()
