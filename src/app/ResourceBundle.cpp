@@ -7,10 +7,10 @@
 
 namespace {
 
-// Flags of a node in the bundle's tree.
+// Flags of a node in the bundle's tree. Files packed with zstd (0x04) are not taken: the size
+// they unpack to cannot be checked here.
 constexpr quint16 CompressedZlib = 0x01;
 constexpr quint16 Directory = 0x02;
-constexpr quint16 CompressedZstd = 0x04;
 
 class TBundleReader
 {
