@@ -69,6 +69,16 @@ inline void PrintRow(const char* benchmark, const QString& name, const TStats& s
     std::fflush(stdout);
 }
 
+// The note of a row measured at several sizes: how many times the figure at a smaller size this
+// one is, for how many times the size.
+inline QString GrowthNote(double median, double baseMedian, int sizeFactor, const QString& base)
+{
+    return QStringLiteral("%1× the %2 figure for %3× the size")
+        .arg(median / baseMedian, 0, 'f', 1)
+        .arg(base)
+        .arg(sizeFactor);
+}
+
 // Milliseconds since the given moment.
 inline double Since(Clock::time_point start)
 {

@@ -104,15 +104,12 @@ int main(int argc, char** argv)
                                      .arg(withFixUps ? QStringLiteral("with fix-ups")
                                                      : QStringLiteral("no fix-ups"));
             const Bench::TStats above = Summarize(Bench::Differences(command, request));
-            QString note;
-            if (size == 1024) {
+            if (size == 1024)
                 aboveAt1KB[withFixUps] = above.Median;
-                note = QStringLiteral("target: at most 5 ms");
-            } else {
-                note = QStringLiteral("%1× the 1 KB figure for %2× the text")
-                           .arg(above.Median / aboveAt1KB[withFixUps], 0, 'f', 1)
-                           .arg(size / 1024);
-            }
+            const QString note = size == 1024
+                                     ? QStringLiteral("target: at most 5 ms")
+                                     : Bench::GrowthNote(above.Median, aboveAt1KB[withFixUps],
+                                                         size / 1024, QStringLiteral("1 KB"));
             Bench::PrintRow("Translate button", name + QStringLiteral(", request alone"),
                             Summarize(request), "ms");
             Bench::PrintRow("Translate button", name + QStringLiteral(", click to result shown"),

@@ -90,8 +90,8 @@ int main(int argc, char** argv)
             };
             const char* operations[3] = {"SetPaneHtml", "GetPaneText", "GetPaneHtml"};
             for (int op = 0; op < 3; ++op) {
-                const QString note = s == 2 ? QStringLiteral("%1× the 100 KB time for 10× the size")
-                                                  .arg(stats[op].Median / previous[op], 0, 'f', 1)
+                const QString note = s == 2 ? Bench::GrowthNote(stats[op].Median, previous[op], 10,
+                                                                QStringLiteral("100 KB"))
                                             : QString();
                 Bench::PrintRow("panes",
                                 QStringLiteral("%1 %2, %3")

@@ -106,15 +106,11 @@ int main(int argc, char** argv)
         }
         const QString kb = QStringLiteral("%1 KB").arg(size / 1024);
         const Bench::TStats overhead = Summarize(Bench::Differences(ours, bare));
-        QString note;
-        if (size == 1024) {
+        if (size == 1024)
             overheadAt1KB = overhead.Median;
-            note = QStringLiteral("target: at most 1 ms");
-        } else {
-            note = QStringLiteral("%1× the 1 KB overhead for %2× the text")
-                       .arg(overhead.Median / overheadAt1KB, 0, 'f', 1)
-                       .arg(size / 1024);
-        }
+        const QString note = size == 1024 ? QStringLiteral("target: at most 1 ms")
+                                          : Bench::GrowthNote(overhead.Median, overheadAt1KB,
+                                                              size / 1024, QStringLiteral("1 KB"));
         Bench::PrintRow("translation request", kb + QStringLiteral(", bare libcurl GET (floor)"),
                         Summarize(bare), "ms");
         Bench::PrintRow("translation request", kb + QStringLiteral(", client and reader"),
