@@ -315,6 +315,21 @@ private:
             closeList();
     }
 
+    // The width of a cell over `span` columns from `first` on. The engine shares a cell's width
+    // out equally among the columns it spans, so the cell gets the sum of theirs, where they
+    // are all given the same way; else the first column's.
+    static QTextLength SpannedWidth(const QList<QTextLength>& columnWidths, int first, int span)
+    {
+        const QTextLength width = columnWidths[first];
+        double sum = 0;
+        for (int column = first; column < first + span; ++column) {
+            if (column >= columnWidths.size() || columnWidths[column].type() != width.type())
+                return width;
+            sum += columnWidths[column].rawValue();
+        }
+        return QTextLength(width.type(), sum);
+    }
+
     QString ListTag(QTextList* list, bool closing) const
     {
         const QTextListFormat format = list->format();
@@ -726,7 +741,8 @@ private:
                 if (cell.columnSpan() > 1)
                     Attribute(QStringLiteral("colspan"), QString::number(cell.columnSpan()));
                 if (row == 0 && column < columnWidths.size()) {
-                    const QTextLength constraint = columnWidths[column];
+                    const QTextLength constraint =
+                        SpannedWidth(columnWidths, column, cell.columnSpan());
                     if (constraint.type() == QTextLength::PercentageLength)
                         Attribute(QStringLiteral("width"), Number(constraint.rawValue()) + u'%');
                     else if (constraint.type() == QTextLength::FixedLength)

@@ -58,6 +58,9 @@ void TestPaneHtml::roundTripKeepsTextAndFormatting_data()
         "<tr><td colspan=\"2\" bgcolor=\"#ffff00\">wide <b>cell</b></td></tr>"
         "<tr><td rowspan=\"2\">tall</td><td>r1</td></tr><tr><td>r2<br>two "
         "lines</td></tr></table><div>after</div>");
+    QTest::newRow("widths of spanning cells") << QStringLiteral(
+        "<table><tr><td colspan=\"3\" width=\"30%\">a</td><td colspan=\"2\" width=\"90\">b</td>"
+        "</tr><tr><td>c</td><td>d</td><td>e</td><td>f</td><td>g</td></tr></table>");
     QTest::newRow("images") << QStringLiteral(
         "<div>pic <img src=\"images/a.png\" width=\"20\" height=\"10\">"
         "<img src=\"b.gif\"> end</div>");
