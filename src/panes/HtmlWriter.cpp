@@ -419,10 +419,10 @@ private:
     {
         QChar previous = QChar::LineSeparator;
         for (const QChar c : text) {
-            if (c == u'\t' || (c == u' ' && (previous == u' ' || previous == QChar::LineSeparator)))
+            if (c == u' ' && (previous == u' ' || previous == QChar::LineSeparator))
                 return true;
-            if (c.unicode() > 0x7F && c != QChar::Nbsp && c != QChar::LineSeparator && c.isSpace())
-                return true; // a wide space, which the engine would fold
+            if (c != u' ' && c != QChar::Nbsp && c != QChar::LineSeparator && c.isSpace())
+                return true; // a tab, a control or wide space, which the engine would fold
 
             if (c == QChar::LineSeparator && previous == u' ')
                 return true;

@@ -24,6 +24,8 @@ private slots:
     void charactersOutsideTheCodePageAreNumbered_data();
     void charactersOutsideTheCodePageAreNumbered();
     void markupInPlainTextStaysText();
+    void spacesSurviveSaving_data();
+    void spacesSurviveSaving();
     void headElementsSurviveTheEngine();
     void contentAfterTheDocumentGoesIntoTheBody();
     void emptyHtmlEmptiesThePane();
@@ -255,6 +257,27 @@ void TestPaneHtml::charactersOutsideTheCodePageAreNumbered()
     QVERIFY2(
         GetPaneHtml(&pane).contains(QStringLiteral("<div>") + written + QStringLiteral("</div>")),
         qPrintable(GetPaneHtml(&pane)));
+}
+
+void TestPaneHtml::spacesSurviveSaving_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("leading blank") << QStringLiteral(" a");
+    QTest::newRow("two blanks") << QStringLiteral("a  b");
+    QTest::newRow("tab") << QStringLiteral("a\tb");
+    QTest::newRow("form feed") << QStringLiteral("\f>");
+    QTest::newRow("vertical tab") << QStringLiteral("a\vb");
+    QTest::newRow("ideographic space") << QStringLiteral("a\u3000b");
+}
+
+// Every kind of space in a pane's text is written so that reading the source gives it back.
+void TestPaneHtml::spacesSurviveSaving()
+{
+    QFETCH(QString, text);
+    THtmlPane pane;
+    SetPaneText(&pane, text);
+    SetPaneHtml(&pane, GetPaneHtml(&pane));
+    QCOMPARE(GetPaneText(&pane), text);
 }
 
 void TestPaneHtml::markupInPlainTextStaysText()
