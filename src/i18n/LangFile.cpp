@@ -1,7 +1,8 @@
 #include "LangFile.h"
 
+#include "IniFile.h"
+
 #include <QFile>
-#include <QStringConverter>
 #include <QStringList>
 
 namespace {
@@ -20,14 +21,7 @@ bool IsComment(const QString& trimmed)
 
 QString DecodeLanguageText(const QByteArray& bytes)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLocal8Bit(data);
+    return DecodeIniText(bytes);
 }
 
 QString StripEnclosingBrackets(const QString& value)

@@ -29,8 +29,8 @@ private:
     QHash<QString, QString> FValues; // case-folded "section\nkey" → value
 };
 
-// The text of a language file: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is
-// skipped), else the local 8-bit code page.
+// The text of a language file: UTF-8 when the bytes are valid UTF-8 (byte-order marks at the
+// start are skipped), else the local 8-bit code page.
 QString DecodeLanguageText(const QByteArray& bytes);
 
 // A value enclosed in "<" and ">" loses these two characters; this is how a language file

@@ -31,25 +31,14 @@ struct TIniText
     bool bom = false;
 };
 
-QString Decode(const QByteArray& bytes, bool& bom)
-{
-    QByteArray data = bytes;
-    bom = data.startsWith("\xEF\xBB\xBF");
-    if (bom)
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLocal8Bit(data); // an older file in the local 8-bit code page
-}
-
 bool Load(const QString& fileName, TIniText& ini)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = Decode(file.readAll(), ini.bom);
+    const QByteArray bytes = file.readAll();
+    ini.bom = bytes.startsWith("\xEF\xBB\xBF");
+    const QString text = DecodeIniText(bytes);
     if (text.contains(QLatin1String("\r\n")))
         ini.lineEnd = QStringLiteral("\r\n");
     ini.lines = text.split(QLatin1Char('\n'));
@@ -197,6 +186,21 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
 }
 
 } // namespace
+
+QString DecodeIniText(const QByteArray& bytes)
+{
+    // Every mark at the start goes (a file may have gained several from editors); nothing
+    // after them is taken for a mark, so each reading sees the same text.
+    QByteArrayView data(bytes);
+    while (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLocal8Bit(data); // an older file in the local 8-bit code page
+}
 
 QString IniReadString(const QString& fileName, const QString& section, const QString& key)
 {

@@ -16,6 +16,10 @@
 // system refuses it, a read-only file or folder included (no write permission for its owner,
 // even where the system would let an administrator write). A file that holds a proxy password is
 // made readable by its owner only.
+// The text of an INI file's bytes (the settings file, a language file): UTF-8 when they are valid
+// UTF-8, else the local 8-bit code page; byte-order marks at the start are passed over.
+QString DecodeIniText(const QByteArray& bytes);
+
 bool IniReadBool(const QString& fileName, const QString& section, const QString& key);
 std::int32_t IniReadInteger(const QString& fileName, const QString& section, const QString& key);
 QString IniReadString(const QString& fileName, const QString& section, const QString& key);

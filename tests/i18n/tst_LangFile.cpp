@@ -96,6 +96,9 @@ private slots:
         QTest::newRow("UTF-8 with byte-order mark")
             << QByteArray("\xEF\xBB\xBF[S]\nk=\xE7\xBF\xBB\xE8\xAF\x91\n")
             << QStringLiteral("\u7FFB\u8BD1");
+        QTest::newRow("8-bit after three byte-order marks")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=v\xE7\n")
+            << QString::fromLocal8Bit("v\xE7");
         // Not UTF-8: the local 8-bit code page decodes it.
         QTest::newRow("8-bit") << QByteArray("[S]\nk=Fran\xE7"
                                              "ais\n")

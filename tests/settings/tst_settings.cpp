@@ -38,6 +38,8 @@ private slots:
     void namesIgnoreCase();
     void writeKeepsWhatItDoesNotKnow();
     void writeCreatesFileAndSection();
+    void byteOrderMarks_data();
+    void byteOrderMarks();
     void everyCallSeesTheFile();
     void lineBreaksStayInsideOneValue();
     void loadDefaultsWithoutFile();
@@ -169,6 +171,31 @@ void tst_Settings::writeCreatesFileAndSection()
     IniWriteString(dir.iniFile(), Connection, QStringLiteral("Address"), QStringLiteral("proxy"));
     QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")),
              QByteArray("[General]\nTranslator=0\n\n[Connection]\nAddress=proxy\n"));
+}
+
+void tst_Settings::byteOrderMarks_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray text = "[General]\nDisplayLanguage=ish\n";
+    QTest::newRow("one mark") << mark + text;
+    QTest::newRow("two marks") << mark + mark + text;
+    QTest::newRow("three marks, then 8-bit text") << mark + mark + mark + text + "X=\xE9\n";
+}
+
+// Byte-order marks at the start of the file are all passed over, whatever the rest holds, and
+// one is written back: every reading, before and after a write, sees the same sections.
+void tst_Settings::byteOrderMarks()
+{
+    QFETCH(QByteArray, before);
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), before);
+    const QString key = QStringLiteral("DisplayLanguage");
+    QCOMPARE(IniReadString(dir.iniFile(), General, key), QStringLiteral("ish"));
+    IniWriteString(dir.iniFile(), General, key, QStringLiteral("French"));
+    QCOMPARE(IniReadString(dir.iniFile(), General, key), QStringLiteral("French"));
+    const QByteArray after = dir.read(QStringLiteral("Ravozuv.ini"));
+    QVERIFY(after.startsWith("\xEF\xBB\xBF[General]\nDisplayLanguage=French\n"));
 }
 
 void tst_Settings::everyCallSeesTheFile()
