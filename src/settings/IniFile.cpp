@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "IntegerText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -134,15 +135,12 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    // A file marked read-only (no write permission for its owner) is refused, also for an
-    // administrator whom the system would let write it: the mark is the user's wish.
+    // A file marked read-only is refused, and so is a write into a folder marked read-only,
+    // where every write puts its temporary file.
     const QFileInfo info(fileName);
-    if (info.exists() &&
-        (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+    if (info.exists() && (!info.isFile() || !info.isWritable() || IsMarkedReadOnly(fileName)))
         Refused(fileName);
-    // The same holds for the folder, where every write puts its temporary file.
-    const QFileInfo folder(info.absolutePath());
-    if (folder.isDir() && !(folder.permissions() & QFileDevice::WriteOwner))
+    if (QFileInfo(info.absolutePath()).isDir() && IsMarkedReadOnly(info.absolutePath()))
         Refused(fileName);
 
     TIniText ini;
@@ -200,6 +198,11 @@ QString DecodeIniText(const QByteArray& bytes)
     if (!utf8.hasError())
         return text;
     return QString::fromLocal8Bit(data); // an older file in the local 8-bit code page
+}
+
+bool IsMarkedReadOnly(const QString& path)
+{
+    return !(QFileInfo(QDir::cleanPath(path)).permissions() & QFileDevice::WriteOwner);
 }
 
 QString IniReadString(const QString& fileName, const QString& section, const QString& key)

@@ -20,6 +20,10 @@
 // UTF-8, else the local 8-bit code page; byte-order marks at the start are passed over.
 QString DecodeIniText(const QByteArray& bytes);
 
+// A file or folder without write permission for its owner: the user's mark that nothing is to be
+// written there, honoured also for an administrator whom the system would let write.
+bool IsMarkedReadOnly(const QString& path);
+
 bool IniReadBool(const QString& fileName, const QString& section, const QString& key);
 std::int32_t IniReadInteger(const QString& fileName, const QString& section, const QString& key);
 QString IniReadString(const QString& fileName, const QString& section, const QString& key);

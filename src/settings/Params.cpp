@@ -29,9 +29,8 @@ void ReadParams(TParams& params, const QString& fileName)
 namespace {
 bool CanCreateFilesIn(const QString& dir)
 {
-    // A folder marked read-only is taken as such, even by an administrator whom the system
-    // would let write there: the settings store refuses to write into it.
-    if (!(QFileInfo(QDir::cleanPath(dir)).permissions() & QFileDevice::WriteOwner))
+    // The settings store refuses to write into a folder marked read-only.
+    if (IsMarkedReadOnly(dir))
         return false;
     // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
     QTemporaryFile probe(dir + QStringLiteral(".ravozuv-probe-XXXXXX"));
