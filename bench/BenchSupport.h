@@ -37,11 +37,6 @@ inline TStats Summarize(std::vector<double> values)
     return stats;
 }
 
-inline double Median(std::vector<double> values)
-{
-    return Summarize(std::move(values)).Median;
-}
-
 // Element-wise differences of two series measured in turns, so each difference compares runs
 // made on the same machine state.
 inline std::vector<double> Differences(const std::vector<double>& total,
@@ -77,6 +72,35 @@ inline QString GrowthNote(double median, double baseMedian, int sizeFactor, cons
         .arg(median / baseMedian, 0, 'f', 1)
         .arg(base)
         .arg(sizeFactor);
+}
+
+// A figure measured in turns with the part of it that is not the work measured (its floor).
+struct TInTurns
+{
+    const char* Benchmark;
+    QString Name;      // the case, e.g. "4 KB"
+    int SizeKB;        // the text's size; the note compares with the figure at 1 KB
+    const char* Floor; // names of the three rows
+    const char* Whole;
+    const char* Above;
+    QString Target; // the note at 1 KB
+};
+
+// Prints the floor, the whole, and what the whole takes above the floor, run by run. The figure
+// at 1 KB is kept in `at1KB` for the growth noted at the larger sizes.
+inline void PrintInTurns(const TInTurns& rows, const std::vector<double>& floor,
+                         const std::vector<double>& whole, double& at1KB)
+{
+    const TStats above = Summarize(Differences(whole, floor));
+    if (rows.SizeKB == 1)
+        at1KB = above.Median;
+    const QString note = rows.SizeKB == 1
+                             ? rows.Target
+                             : GrowthNote(above.Median, at1KB, rows.SizeKB, QStringLiteral("1 KB"));
+    const QString name = rows.Name + QStringLiteral(", ");
+    PrintRow(rows.Benchmark, name + QLatin1String(rows.Floor), Summarize(floor), "ms");
+    PrintRow(rows.Benchmark, name + QLatin1String(rows.Whole), Summarize(whole), "ms");
+    PrintRow(rows.Benchmark, name + QLatin1String(rows.Above), above, "ms", note);
 }
 
 // Milliseconds since the given moment.

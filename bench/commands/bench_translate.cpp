@@ -30,7 +30,6 @@ namespace {
 using Bench::Clock;
 using Bench::SampleText;
 using Bench::Since;
-using Bench::Summarize;
 
 // The service's answer for a text: its translation in sentences of about 200 characters,
 // with an escaped "=" or apostrophe in every sentence when asked.
@@ -103,19 +102,10 @@ int main(int argc, char** argv)
                                      .arg(size / 1024)
                                      .arg(withFixUps ? QStringLiteral("with fix-ups")
                                                      : QStringLiteral("no fix-ups"));
-            const Bench::TStats above = Summarize(Bench::Differences(command, request));
-            if (size == 1024)
-                aboveAt1KB[withFixUps] = above.Median;
-            const QString note = size == 1024
-                                     ? QStringLiteral("target: at most 5 ms")
-                                     : Bench::GrowthNote(above.Median, aboveAt1KB[withFixUps],
-                                                         size / 1024, QStringLiteral("1 KB"));
-            Bench::PrintRow("Translate button", name + QStringLiteral(", request alone"),
-                            Summarize(request), "ms");
-            Bench::PrintRow("Translate button", name + QStringLiteral(", click to result shown"),
-                            Summarize(command), "ms");
-            Bench::PrintRow("Translate button", name + QStringLiteral(", above the request"), above,
-                            "ms", note);
+            Bench::PrintInTurns({"Translate button", name, size / 1024, "request alone",
+                                 "click to result shown", "above the request",
+                                 QStringLiteral("target: at most 5 ms")},
+                                request, command, aboveAt1KB[withFixUps]);
         }
     }
     delete window;

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <curl/curl.h>
@@ -22,7 +21,6 @@ namespace {
 using Bench::Clock;
 using Bench::SampleText;
 using Bench::Since;
-using Bench::Summarize;
 
 size_t Collect(char* data, size_t size, size_t count, void* user)
 {
@@ -40,7 +38,7 @@ double BareGet(const QByteArray& url, QByteArray& body)
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     const CURLcode code = curl_easy_perform(easy);
     curl_easy_cleanup(easy);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = Since(start);
     if (code != CURLE_OK) {
         std::fprintf(stderr, "bare GET failed: %s\n", curl_easy_strerror(code));
         std::exit(1);
@@ -56,7 +54,7 @@ double Translation(THttpClient& http, const QString& text, QString& translated)
         RequestTranslation(http, text, QStringLiteral("en"), QStringLiteral("fr"));
     QString error;
     ParseTranslation(answer, translated, error);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = Since(start);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "translation failed: %s (%s)\n", qPrintable(error),
                      qPrintable(answer.left(200)));
@@ -104,19 +102,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "unexpected answer\n");
             return 1;
         }
-        const QString kb = QStringLiteral("%1 KB").arg(size / 1024);
-        const Bench::TStats overhead = Summarize(Bench::Differences(ours, bare));
-        if (size == 1024)
-            overheadAt1KB = overhead.Median;
-        const QString note = size == 1024 ? QStringLiteral("target: at most 1 ms")
-                                          : Bench::GrowthNote(overhead.Median, overheadAt1KB,
-                                                              size / 1024, QStringLiteral("1 KB"));
-        Bench::PrintRow("translation request", kb + QStringLiteral(", bare libcurl GET (floor)"),
-                        Summarize(bare), "ms");
-        Bench::PrintRow("translation request", kb + QStringLiteral(", client and reader"),
-                        Summarize(ours), "ms");
-        Bench::PrintRow("translation request", kb + QStringLiteral(", above the floor"), overhead,
-                        "ms", note);
+        Bench::PrintInTurns({"translation request", QStringLiteral("%1 KB").arg(size / 1024),
+                             size / 1024, "bare libcurl GET (floor)", "client and reader",
+                             "above the floor", QStringLiteral("target: at most 1 ms")},
+                            bare, ours, overheadAt1KB);
     }
     curl_global_cleanup();
     return 0;
