@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CurrentLanguage.h"
 #include "IniFile.h"
+#include "IntegerText.h"
 #include "Params.h"
 #include "WidgetTexts.h"
 #include "smlLangRes.h"
@@ -152,6 +153,10 @@ void TfrmOptions::CreateControls()
     btnDefault->setText(QStringLiteral("Default"));
     btnOk = Make<QPushButton>(this, "btnOk", 365, 246, 75, 25);
     btnOk->setText(QStringLiteral("&OK"));
+    // Enter presses OK wherever the focus is; Default only answers a click, its mnemonic or
+    // Space, so no stray Enter resets every setting.
+    btnOk->setDefault(true);
+    btnDefault->setAutoDefault(false);
 
     // Focus order: the page control, Default, OK; on the pages their controls as listed.
     setTabOrder(PageControl1, chkAutoPaste);
@@ -299,7 +304,8 @@ bool TfrmOptions::FormClose()
         edtAddress->setFocus();
         return false;
     }
-    if (rbManuallyProxy->isChecked() && edtPort->text().isEmpty()) {
+    // A port the proxy could not use is refused like a missing one, before it is stored.
+    if (rbManuallyProxy->isChecked() && !IsPortNumber(edtPort->text())) {
         PageControl1->setCurrentIndex(1);
         edtPort->setFocus();
         return false;

@@ -19,8 +19,8 @@ class TsmlMsgLangRes;
 // The Options dialog: automatic paste and copy, the interface language and the proxy server.
 // It shows the settings the main window last loaded (Params) and writes them into the settings
 // file whenever it closes; a language pick is written at once and switches the dialog's own
-// texts. However it is closed (OK, Escape, the close box), the close goes through FormClose,
-// which refuses it while a manual proxy lacks its address or port.
+// texts. However it is closed (OK, Enter, Escape, the close box), the close goes through
+// FormClose, which refuses it while a manual proxy lacks its address or a port from 1 to 65535.
 class TfrmOptions : public TfrmRoot
 {
     Q_OBJECT

@@ -48,3 +48,9 @@ bool TryParseInteger(const QString& text, std::int32_t& value)
     value = std::int32_t(negative ? -result : result);
     return true;
 }
+
+bool IsPortNumber(const QString& text)
+{
+    std::int32_t port = 0;
+    return TryParseInteger(text, port) && port >= 1 && port <= 65535;
+}

@@ -8,3 +8,6 @@
 // allowed; anything else, an empty text and a value outside 32 bits are not. Hexadecimal
 // values of up to eight digits wrap into the signed range ("$FFFFFFFF" is -1).
 bool TryParseInteger(const QString& text, std::int32_t& value);
+
+// A port as the proxy port is read (the rules above) that names a real TCP port, 1 to 65535.
+bool IsPortNumber(const QString& text);

@@ -317,7 +317,7 @@ private slots:
         QFETCH(QString, how);
         storeManualProxy(how == QLatin1String("blank") ? QStringLiteral(" ")
                                                        : QStringLiteral("proxy"),
-                         QStringLiteral("80x"));
+                         QStringLiteral("8080"));
         Params.AutoCopy = true;
         std::unique_ptr<TfrmOptions> dialog = open();
         QVERIFY(QFile::remove(IniFileName));
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(Stored("General", "AutoCopy"), QStringLiteral("1"));
         QCOMPARE(Stored("General", "DisplayLanguage"), QStringLiteral("English"));
         QCOMPARE(Stored("Connection", "NoProxy"), QStringLiteral("0"));
-        QCOMPARE(Stored("Connection", "Port"), QStringLiteral("80x"));
+        QCOMPARE(Stored("Connection", "Port"), QStringLiteral("8080"));
         QCOMPARE(Stored("Connection", "UserName"), QStringLiteral("user"));
         QCOMPARE(Stored("Connection", "Password"), QStringLiteral("secret"));
         // The settings in memory wait for the main window to read them again.

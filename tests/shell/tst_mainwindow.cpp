@@ -448,16 +448,26 @@ void tst_MainWindow::optionsDialogHandsOverItsSettings()
 
 void tst_MainWindow::optionsAfterCloseFailure()
 {
-    // A manual proxy with a port that is no number: the close goes through, applying the
-    // proxy fails, the error is reported and the dialog is gone all the same.
+    // A manual proxy whose port another program turns into a word just after the dialog has
+    // stored it: the close goes through, applying the proxy fails, the error is reported and
+    // the dialog is gone all the same.
     TMainWindowFixture f;
-    WhenModal([](QWidget* modal) {
+    WhenModal([&f](QWidget* modal) {
         auto* options = qobject_cast<TfrmOptions*>(modal);
         QVERIFY(options);
         options->rbManuallyProxy->setChecked(true);
         options->edtAddress->setText(QStringLiteral("proxy.lan"));
-        options->edtPort->setText(QStringLiteral("eighty"));
+        options->edtPort->setText(QStringLiteral("8080"));
+        int writes = 0;
+        SetIniWriteHook([&f, &writes](TIniWriteStage stage) {
+            if (stage != TIniWriteStage::Committed || ++writes != 9)
+                return;
+            QByteArray ini = f.ini();
+            ini.replace("Port=8080", "Port=eighty");
+            f.dir.write(QStringLiteral("Ravozuv.ini"), ini);
+        });
         QTest::mouseClick(options->btnOk, Qt::LeftButton);
+        SetIniWriteHook(nullptr);
     });
     f.window->miOptions->trigger();
     QCOMPARE(f.messages.errors,
