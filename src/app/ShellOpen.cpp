@@ -3,22 +3,33 @@
 #include <QDesktopServices>
 
 namespace {
-std::function<void(const QUrl&)>& Opener()
+TUrlOpener& Opener()
 {
-    static std::function<void(const QUrl&)> opener;
+    static TUrlOpener opener;
     return opener;
 }
 } // namespace
 
-void ShellOpen(const QUrl& url)
+bool ShellOpen(const QUrl& url)
 {
     if (Opener())
-        Opener()(url);
-    else
-        QDesktopServices::openUrl(url); // nothing is reported when no program takes it
+        return Opener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void SetUrlOpener(TUrlOpener opener)
+{
+    Opener() = std::move(opener);
 }
 
 void SetShellOpener(std::function<void(const QUrl&)> opener)
 {
-    Opener() = std::move(opener);
+    if (!opener) {
+        SetUrlOpener(nullptr);
+        return;
+    }
+    SetUrlOpener([opener = std::move(opener)](const QUrl& url) {
+        opener(url);
+        return true;
+    });
 }

@@ -12,6 +12,7 @@
 #include "Publisher.h"
 #include "ShellOpen.h"
 #include "Skin.h"
+#include "UnopenedLink.h"
 #include "WidgetTexts.h"
 #include "smlLangRes.h"
 
@@ -158,6 +159,8 @@ void TfrmMain::CreateControls()
     setTabOrder(rbEngToChn, rbChnToEng);
     setTabOrder(rbChnToEng, btnHelp);
     setTabOrder(btnHelp, btnTranslate);
+    // The window opens with the focus in the source pane, so text typed at once lands there.
+    E1->setFocus();
 
     pmHelp = new QMenu(this);
     pmHelp->setObjectName(QStringLiteral("pmHelp"));
@@ -212,7 +215,11 @@ void TfrmMain::CreateLanguageComponents()
     smlMsgLangRes1->setObjectName(QStringLiteral("smlMsgLangRes1"));
     smlMsgLangRes1->MsgList = {QStringLiteral("strInfomation=Information"),
                                QStringLiteral("strEnglish=English"),
-                               QStringLiteral("strFrench=French")};
+                               QStringLiteral("strFrench=French"),
+                               QStringLiteral("strWebSiteFailed=No web browser could open the "
+                                              "home page. Its address is:"),
+                               QStringLiteral("strContactUsFailed=No mail program could be "
+                                              "started. The support address is:")};
     smlMsgLangRes1->SetActive(true);
 
     smlMenuLangRes1 = new TsmlMenuLangRes(this);
@@ -326,15 +333,20 @@ void TfrmMain::miAboutClick()
     ShowAboutDialog();
 }
 
+// Without a browser or mail program the address is shown, so the user can copy it.
 void TfrmMain::miWebSiteClick()
 {
-    ShellOpen(QUrl(Publisher::HomePage));
+    if (!ShellOpen(QUrl(Publisher::HomePage)))
+        ShowUnopenedLink(this, smlMsgLangRes1->LookupMessage(QStringLiteral("strWebSiteFailed")),
+                         Publisher::HomePage);
 }
 
 void TfrmMain::miContactUsClick()
 {
-    ShellOpen(QUrl(QStringLiteral("mailto:") + Publisher::SupportAddress +
-                   QStringLiteral("?subject=Question for Ravozuv")));
+    if (!ShellOpen(QUrl(QStringLiteral("mailto:") + Publisher::SupportAddress +
+                        QStringLiteral("?subject=Question for Ravozuv"))))
+        ShowUnopenedLink(this, smlMsgLangRes1->LookupMessage(QStringLiteral("strContactUsFailed")),
+                         Publisher::SupportAddress);
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event)
