@@ -63,7 +63,7 @@ step "apt-get install ./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
 in_root apt-get update -qq
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$deb")" \
-  | grep -E '^(The following NEW|Setting up ravozuv|[0-9]+ upgraded)' || true
+  | grep -E '^(Setting up ravozuv|[0-9]+ upgraded)' || true
 in_root dpkg-query -W -f='${Package} ${Version} ${db:Status-Status}\n' ravozuv
 in_root dpkg-query -W -f='${Package} ${db:Status-Status}\n' ca-certificates fonts-wqy-microhei
 missing=$(in_root sh -c 'ldd /usr/lib/ravozuv/ravozuv /usr/lib/*/qt6/plugins/platforms/libqxcb.so' \
