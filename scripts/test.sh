@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The Debian package's checks (label package) use Debian's packaging tools and validators.
+. scripts/packages.sh
+ensure_packages dpkg-dev file lintian desktop-file-utils appstream
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
 if [ "${RAVOZUV_SANITIZE:-1}" != 0 ]; then

@@ -7,6 +7,7 @@
 namespace Publisher {
 inline const QString HomePage = QStringLiteral("https://ravozuv.example.org/");
 inline const QString SupportAddress = QStringLiteral("support@ravozuv.example.org");
+// Ravozuv is free software under the GNU General Public License, version 3 or later (LICENSE).
 inline const QString Notice =
-    QStringLiteral("Copyright (C) 2026 Ravozuv Software. All rights reserved.");
+    QStringLiteral("Copyright (C) 2026 Ravozuv Software. GPLv3 or later.");
 } // namespace Publisher

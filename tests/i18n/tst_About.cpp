@@ -53,7 +53,13 @@ private slots:
         }
         QCOMPARE(d.labProduct->text(), QStringLiteral("FREE Ravozuv"));
         QCOMPARE(d.labVer->text(), QStringLiteral("Ver 1.3.0"));
+        // The notice names the licence on one line that fits the label as designed.
+        QCOMPARE(d.labCopy->text(),
+                 QStringLiteral("Copyright (C) 2026 Ravozuv Software. GPLv3 or later."));
         QCOMPARE(d.labCopy->text(), Publisher::Notice);
+        QVERIFY(!d.labCopy->wordWrap());
+        QVERIFY(d.labCopy->sizeHint().width() <= design[2].width());
+        QVERIFY(d.labCopy->sizeHint().height() < 2 * d.labCopy->fontMetrics().lineSpacing());
         QVERIFY(d.labProduct->font().bold());
         QCOMPARE(d.labProduct->font().pointSize(), 12);
         QCOMPARE(d.labVer->font().pointSize(), 9);
