@@ -571,4 +571,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOptions)
-#include "tst_Options.moc"
+#include "tst_options.moc"

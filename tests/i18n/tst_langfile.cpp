@@ -166,4 +166,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestLangFile)
-#include "tst_LangFile.moc"
+#include "tst_langfile.moc"
