@@ -3,8 +3,12 @@
 # the suite again with AddressSanitizer and UndefinedBehaviorSanitizer (in ./build-sanitize) and
 # runs it once more. Extra arguments go to ctest, e.g. `scripts/test.sh -L translation`.
 # RAVOZUV_SANITIZE=0 skips the second run.
+# Both builds treat every compiler warning as an error, and the sources must be formatted as
+# .clang-format says (scripts/check-format.sh) before anything is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/check-format.sh
+export RAVOZUV_WARNINGS_AS_ERRORS=1
 scripts/setup.sh
 # The Debian package's checks (label package) use Debian's packaging tools and validators.
 . scripts/packages.sh

@@ -1,9 +1,10 @@
 #include "LangFile.h"
 
-#include "IniFile.h"
+#include "IniLines.h"
 
 #include <QFile>
-#include <QStringList>
+#include <QSet>
+#include <QStringDecoder>
 
 namespace {
 
@@ -12,16 +13,32 @@ QString EntryKey(const QString& section, const QString& key)
     return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
 }
 
-bool IsComment(const QString& trimmed)
+bool IsUtf8(QByteArrayView bytes)
 {
-    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// A mark inside the text is a character of it, not one to pass over.
+QString DecodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+QString DecodeLine(QByteArrayView bytes, bool utf8)
+{
+    return utf8 ? DecodeUtf8(bytes) : QString::fromLocal8Bit(bytes);
 }
 
 } // namespace
 
 QString DecodeLanguageText(const QByteArray& bytes)
 {
-    return DecodeIniText(bytes);
+    const QByteArrayView text = SkipByteOrderMarks(bytes);
+    return DecodeLine(text, IsUtf8(text));
 }
 
 QString StripEnclosingBrackets(const QString& value)
@@ -49,43 +66,26 @@ TLangFile TLangFile::Parse(const QByteArray& bytes)
     TLangFile result;
     if (bytes.size() > MaxFileSize || bytes.contains('\0'))
         return result; // not a text file
-    const QString text = DecodeLanguageText(bytes);
+    // The whole file is UTF-8 when its bytes are, else in the local 8-bit code page.
+    const bool utf8 = IsUtf8(bytes);
+    const TIniRawText raw = SplitIniLines(bytes);
 
     QString section;
     bool inSection = false;
-    QHash<QString, bool> seenSections;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        const QString line = text.mid(start, end - start).trimmed();
-        start = end + 1;
-
-        if (line.isEmpty() || IsComment(line))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            const qsizetype close = line.indexOf(QLatin1Char(']'));
-            if (close < 0)
-                continue;
-            section = line.mid(1, close - 1).trimmed();
+    QSet<QString> seenSections;
+    for (const TIniRawLine& rawLine : raw.Lines) {
+        const TIniLine line = ParseIniLine(DecodeLine(rawLine.Text, utf8));
+        if (line.Kind == TIniLineKind::Section) {
             // A section that comes again later is not read a second time.
+            section = line.Name;
             const QString folded = section.toCaseFolded();
             inSection = !seenSections.contains(folded);
-            seenSections.insert(folded, true);
-            continue;
+            seenSections.insert(folded);
+        } else if (line.Kind == TIniLineKind::Key && inSection) {
+            const QString entry = EntryKey(section, line.Name);
+            if (!result.FValues.contains(entry))
+                result.FValues.insert(entry, line.Value);
         }
-        if (!inSection)
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        if (key.isEmpty())
-            continue;
-        const QString entry = EntryKey(section, key);
-        if (!result.FValues.contains(entry))
-            result.FValues.insert(entry, line.mid(eq + 1).trimmed());
     }
     return result;
 }

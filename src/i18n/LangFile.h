@@ -4,11 +4,12 @@
 #include <QHash>
 #include <QString>
 
-// One language file, read into memory for one application to a window. The file is INI text:
-// "[Section]" lines and "Key=Value" lines; sections and keys match without regard to case,
-// blanks around keys and values do not count, lines starting with ";" or "#" are comments, and
-// the first section and the first key of a name are the ones that count. A missing key and an
-// empty value read alike.
+// One language file, read into memory for one application to a window. The file is INI text,
+// read by the same line rules as the settings file (IniLines.h): "[Section]" lines and
+// "Key=Value" lines; sections and keys match without regard to case, blanks around keys and
+// values do not count, one matching pair of outer quotes around a value is removed, lines
+// starting with ";" or "#" are comments, and the first section and the first key of a name are
+// the ones that count. A missing key and an empty value read alike.
 //
 // A file that is absent, unreadable, too large or not text (it holds zero bytes) reads as if
 // every key were empty. Nothing is kept between two loads.

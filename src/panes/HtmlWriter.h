@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HtmlSource.h"
+#include "HtmlText.h"
 
 #include <QString>
 
@@ -15,6 +16,3 @@ class TCodePage;
 // elements are written into the head.
 QString WriteDocumentHtml(const QTextDocument& document, const QList<THtmlHeadElement>& head,
                           const QString& baseHref, const TCodePage& codePage);
-
-// Appends text escaped as above; in attribute values as in element content.
-void AppendEscapedHtml(QString& out, QStringView text, const TCodePage& codePage);

@@ -51,6 +51,13 @@ QString Shown(const QString& fileName)
     return QDir::toNativeSeparators(fileName);
 }
 
+QString TooLargeMessage(const QString& fileName)
+{
+    return QStringLiteral("The file \"%1\" is too large to open (more than %2 MB).")
+        .arg(Shown(fileName))
+        .arg(MaxPaneFileSize / (1024 * 1024));
+}
+
 bool IsHtmlFile(const QString& fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -66,9 +73,7 @@ bool ReadTextFile(const QString& fileName, QString& text, QString& message)
         return false;
     }
     if (info.size() > MaxPaneFileSize) {
-        message = QStringLiteral("The file \"%1\" is too large to open (more than %2 MB).")
-                      .arg(Shown(fileName))
-                      .arg(MaxPaneFileSize / (1024 * 1024));
+        message = TooLargeMessage(fileName);
         return false;
     }
     QFile file(fileName);
@@ -85,9 +90,7 @@ bool ReadTextFile(const QString& fileName, QString& text, QString& message)
         return false;
     }
     if (bytes.size() > MaxPaneFileSize) {
-        message = QStringLiteral("The file \"%1\" is too large to open (more than %2 MB).")
-                      .arg(Shown(fileName))
-                      .arg(MaxPaneFileSize / (1024 * 1024));
+        message = TooLargeMessage(fileName);
         return false;
     }
     if (DecodeTextFile(bytes, CurrentCodePage(), text) != TTextDecoding::Ok) {

@@ -1,14 +1,14 @@
 #include "IniFile.h"
 
 #include "Error.h"
+#include "IniLines.h"
 #include "IntegerText.h"
+#include "Params.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringConverter>
-#include <QStringList>
 
 namespace {
 
@@ -24,12 +24,13 @@ void Stage(TIniWriteStage stage)
         WriteHook()(stage);
 }
 
-// The file as lines, with what is needed to write it back as it was.
+// The file as it was read: each line's bytes, to be written back as they were, and what the
+// line reads as.
 struct TIniText
 {
-    QStringList lines;
-    QString lineEnd = QStringLiteral("\n");
-    bool bom = false;
+    TIniRawText raw;
+    QList<TIniLine> lines;
+    QByteArray lineEnd = "\n"; // for lines that a write adds
 };
 
 bool Load(const QString& fileName, TIniText& ini)
@@ -37,49 +38,14 @@ bool Load(const QString& fileName, TIniText& ini)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    ini.bom = bytes.startsWith("\xEF\xBB\xBF");
-    const QString text = DecodeIniText(bytes);
-    if (text.contains(QLatin1String("\r\n")))
-        ini.lineEnd = QStringLiteral("\r\n");
-    ini.lines = text.split(QLatin1Char('\n'));
-    for (QString& line : ini.lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    if (!ini.lines.isEmpty() && ini.lines.back().isEmpty())
-        ini.lines.removeLast(); // the final line end
+    ini.raw = SplitIniLines(file.readAll());
+    ini.lines.reserve(ini.raw.Lines.size());
+    for (const TIniRawLine& line : std::as_const(ini.raw.Lines)) {
+        ini.lines.append(ParseIniLine(DecodeIniLine(line.Text)));
+        if (line.End == "\r\n")
+            ini.lineEnd = line.End;
+    }
     return true;
-}
-
-bool IsComment(const QString& trimmed)
-{
-    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
-}
-
-// "[name]" → name; empty when the line is no section header.
-bool SectionName(const QString& line, QString& name)
-{
-    const QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('[')))
-        return false;
-    const int close = t.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return false;
-    name = t.mid(1, close - 1).trimmed();
-    return true;
-}
-
-bool KeyLine(const QString& line, QString& key, QString& value)
-{
-    const QString t = line.trimmed();
-    if (t.isEmpty() || IsComment(t))
-        return false;
-    const int eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return false;
-    key = line.left(eq).trimmed();
-    value = line.mid(eq + 1).trimmed();
-    return !key.isEmpty();
 }
 
 struct TLocation
@@ -94,11 +60,11 @@ TLocation Find(const TIniText& ini, const QString& section, const QString& key)
 {
     TLocation at;
     for (int i = 0; i < ini.lines.size(); ++i) {
-        QString name;
-        if (SectionName(ini.lines[i], name)) {
+        const TIniLine& line = ini.lines[i];
+        if (line.Kind == TIniLineKind::Section) {
             if (at.sectionLine >= 0)
                 break; // the first section of the name is the one that counts
-            if (name.compare(section, Qt::CaseInsensitive) == 0) {
+            if (line.Name.compare(section, Qt::CaseInsensitive) == 0) {
                 at.sectionLine = i;
                 at.sectionEnd = i + 1;
             }
@@ -106,13 +72,12 @@ TLocation Find(const TIniText& ini, const QString& section, const QString& key)
         }
         if (at.sectionLine < 0)
             continue;
-        if (!ini.lines[i].trimmed().isEmpty())
+        if (line.Kind != TIniLineKind::Blank)
             at.sectionEnd = i + 1;
-        QString k, v;
-        if (at.keyLine < 0 && KeyLine(ini.lines[i], k, v) &&
-            k.compare(key, Qt::CaseInsensitive) == 0) {
+        if (at.keyLine < 0 && line.Kind == TIniLineKind::Key &&
+            line.Name.compare(key, Qt::CaseInsensitive) == 0) {
             at.keyLine = i;
-            at.value = v;
+            at.value = line.Value;
         }
     }
     return at;
@@ -125,46 +90,73 @@ TLocation Find(const TIniText& ini, const QString& section, const QString& key)
 
 bool HoldsPassword(const TIniText& ini)
 {
-    const TLocation at = Find(ini, QStringLiteral("Connection"), QStringLiteral("Password"));
+    const TLocation at = Find(ini, IniKeys::Connection, IniKeys::Password);
     return at.keyLine >= 0 && !at.value.isEmpty();
 }
 
-void Store(const QString& fileName, const QString& section, const QString& key, QString value)
+// A file marked read-only is refused, and so is a write into a folder marked read-only, where
+// every write puts its temporary file.
+void CheckWritable(const QString& fileName)
 {
-    // A value is one line: line breaks in it would break the file apart.
-    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-
-    // A file marked read-only is refused, and so is a write into a folder marked read-only,
-    // where every write puts its temporary file.
     const QFileInfo info(fileName);
     if (info.exists() && (!info.isFile() || !info.isWritable() || IsMarkedReadOnly(fileName)))
         Refused(fileName);
     if (QFileInfo(info.absolutePath()).isDir() && IsMarkedReadOnly(info.absolutePath()))
         Refused(fileName);
+}
 
-    TIniText ini;
-    if (info.exists() && !Load(fileName, ini))
-        Refused(fileName);
+// Puts a line the write makes at the given place (a new line when insert is set), with the
+// file's line end.
+void PutLine(TIniText& ini, int index, const QByteArray& text, bool insert)
+{
+    const TIniLine parsed = ParseIniLine(DecodeIniLine(text));
+    if (insert) {
+        ini.raw.Lines.insert(index, TIniRawLine{text, ini.lineEnd});
+        ini.lines.insert(index, parsed);
+    } else {
+        ini.raw.Lines[index].Text = text;
+        ini.lines[index] = parsed;
+    }
+}
+
+// Sets the key in the file's lines. Only the key's own line changes, or new lines come in:
+// every other line keeps its bytes.
+void SetKey(TIniText& ini, const QString& section, const QString& key, const QString& value)
+{
+    const QByteArray stored = '=' + QuoteIniValue(value).toUtf8();
     const TLocation at = Find(ini, section, key);
     if (at.keyLine >= 0) {
-        const QString& old = ini.lines[at.keyLine];
-        ini.lines[at.keyLine] =
-            old.left(old.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
+        const QByteArray& old = ini.raw.Lines[at.keyLine].Text;
+        PutLine(ini, at.keyLine, old.left(old.indexOf('=')).trimmed() + stored, false);
     } else if (at.sectionLine >= 0) {
-        ini.lines.insert(at.sectionEnd, key + QLatin1Char('=') + value);
+        PutLine(ini, at.sectionEnd, key.toUtf8() + stored, true);
     } else {
-        if (!ini.lines.isEmpty() && !ini.lines.back().trimmed().isEmpty())
-            ini.lines.append(QString());
-        ini.lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        ini.lines.append(key + QLatin1Char('=') + value);
+        int end = int(ini.lines.size());
+        if (end > 0 && ini.lines.back().Kind != TIniLineKind::Blank)
+            PutLine(ini, end++, QByteArray(), true);
+        PutLine(ini, end++, '[' + section.toUtf8() + ']', true);
+        PutLine(ini, end, key.toUtf8() + stored, true);
     }
+}
 
-    QByteArray bytes = ini.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    bytes += (ini.lines.join(ini.lineEnd) + ini.lineEnd).toUtf8();
+QByteArray FileBytes(const TIniText& ini)
+{
+    QByteArray bytes = ini.raw.MarkCount > 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    const qsizetype count = ini.raw.Lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const TIniRawLine& line = ini.raw.Lines[i];
+        bytes += line.Text;
+        // A last line without a line end that now has lines after it gets one.
+        bytes += line.End.isEmpty() && i + 1 < count ? ini.lineEnd : line.End;
+    }
+    return bytes;
+}
 
-    // Unbuffered, so a write that the system cuts short (a full disk, a file size limit) is seen
-    // here and not lost in a late flush that the commit would not report.
+// Replaces the file with the bytes. Unbuffered, so a write that the system cuts short (a full
+// disk, a file size limit) is seen here and not lost in a late flush that the commit would not
+// report.
+void Commit(const QString& fileName, const QByteArray& bytes, bool ownerOnly)
+{
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Refused(fileName);
@@ -176,29 +168,28 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     if (out.write(bytes.constData() + half, bytes.size() - half) != bytes.size() - half)
         Refused(fileName);
     Stage(TIniWriteStage::Written);
-    if (HoldsPassword(ini))
+    if (ownerOnly)
         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!out.commit())
         Refused(fileName);
     Stage(TIniWriteStage::Committed);
 }
 
-} // namespace
-
-QString DecodeIniText(const QByteArray& bytes)
+void Store(const QString& fileName, const QString& section, const QString& key, QString value)
 {
-    // Every mark at the start goes (a file may have gained several from editors); nothing
-    // after them is taken for a mark, so each reading sees the same text.
-    QByteArrayView data(bytes);
-    while (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLocal8Bit(data); // an older file in the local 8-bit code page
+    // A value is one line: line breaks in it would break the file apart.
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+
+    CheckWritable(fileName);
+    TIniText ini;
+    if (QFileInfo::exists(fileName) && !Load(fileName, ini))
+        Refused(fileName);
+    SetKey(ini, section, key, value);
+    Commit(fileName, FileBytes(ini), HoldsPassword(ini));
 }
+
+} // namespace
 
 bool IsMarkedReadOnly(const QString& path)
 {

@@ -53,6 +53,15 @@ private slots:
     void writeCutShortKeepsTheOldFile();
     void passwordFileIsPrivate();
     void settingsFileLocation();
+    void quotedValues_data();
+    void quotedValues();
+    void valuesInQuotesReadBack_data();
+    void valuesInQuotesReadBack();
+    void directionInQuotes();
+    void eightBitValues_data();
+    void eightBitValues();
+    void eightBitFileKeepsItsBytes_data();
+    void eightBitFileKeepsItsBytes();
 };
 
 void tst_Settings::integers_data()
@@ -448,6 +457,147 @@ void tst_Settings::settingsFileLocation()
     dir.write(QStringLiteral("installed/Ravozuv.ini"), "[General]\n");
     QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner | QFile::ExeOwner));
     QCOMPARE(ResolveIniFileName(installed, config), installed + QStringLiteral("Ravozuv.ini"));
+}
+
+void tst_Settings::quotedValues_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("double quotes") << QByteArray("\"a b\"") << "a b";
+    QTest::newRow("single quotes") << QByteArray("'a b'") << "a b";
+    QTest::newRow("blanks outside the quotes") << QByteArray("  \" a \"  ") << " a ";
+    QTest::newRow("one pair only") << QByteArray("\"\"a\"\"") << "\"a\"";
+    QTest::newRow("empty quotes") << QByteArray("\"\"") << "";
+    QTest::newRow("opening quote only") << QByteArray("\"a") << "\"a";
+    QTest::newRow("closing quote only") << QByteArray("a'") << "a'";
+    QTest::newRow("quotes that do not match") << QByteArray("'a\"") << "'a\"";
+    QTest::newRow("a lone quote") << QByteArray("\"") << "\"";
+    QTest::newRow("quotes inside") << QByteArray("a \"b\" c") << "a \"b\" c";
+    QTest::newRow("no-break space is no blank") << QByteArray("\xC2\xA0"
+                                                              "a")
+                                                << "\u00A0a";
+}
+
+// Values read as the Windows profile functions read them, so files written by hand or by other
+// Windows tools read the same here.
+void tst_Settings::quotedValues()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, value);
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), "[Connection]\nPassword=" + stored + "\n");
+    QCOMPARE(IniReadString(dir.iniFile(), Connection, QStringLiteral("Password")), value);
+}
+
+void tst_Settings::valuesInQuotesReadBack_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("double quotes") << "\"quoted\"" << QByteArray("Password=\"\"quoted\"\"");
+    QTest::newRow("single quotes") << "'x'" << QByteArray("Password=\"'x'\"");
+    QTest::newRow("two quotes") << "\"\"" << QByteArray("Password=\"\"\"\"");
+    QTest::newRow("a lone quote") << "\"" << QByteArray("Password=\"");
+    QTest::newRow("quotes that do not match") << "\"x'" << QByteArray("Password=\"x'");
+    QTest::newRow("quote at one end") << "x\"" << QByteArray("Password=x\"");
+    QTest::newRow("no quotes") << "s3cret" << QByteArray("Password=s3cret");
+}
+
+// A value that begins and ends with the same quote character is stored inside one more pair, so
+// everything written reads back unchanged; any other value is stored as it is.
+void tst_Settings::valuesInQuotesReadBack()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, line);
+    TestProgramDir dir;
+    IniWriteString(dir.iniFile(), Connection, QStringLiteral("Password"), value);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), "[Connection]\n" + line + "\n");
+    QCOMPARE(IniReadString(dir.iniFile(), Connection, QStringLiteral("Password")), value);
+}
+
+void tst_Settings::directionInQuotes()
+{
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), "[General]\nDirection='1'\n");
+    TParams params;
+    ReadParams(params, dir.iniFile());
+    QCOMPARE(params.Direction, 1);
+    IniWriteInteger(dir.iniFile(), General, QStringLiteral("Direction"), params.Direction);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), QByteArray("[General]\nDirection=1\n"));
+}
+
+void tst_Settings::eightBitValues_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Windows-1252") << QByteArray("p\xE4ss") << QStringLiteral("p\u00E4ss");
+    QTest::newRow("Windows-1252 in 0x80-0x9F")
+        << QByteArray("\x80\x8A\x9F") << QStringLiteral("\u20AC\u0160\u0178");
+    QTest::newRow("bytes Windows-1252 leaves unused")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
+    QTest::newRow("UTF-8") << QByteArray("p\xC3\xA4ss") << QStringLiteral("p\u00E4ss");
+    QTest::newRow("cut UTF-8") << QByteArray("p\xC3") << QStringLiteral("p\u00C3");
+}
+
+// A value that is not valid UTF-8 reads as Windows programs wrote it, in Windows-1252; each line
+// is read on its own, so UTF-8 lines that the program wrote beside it read as UTF-8.
+void tst_Settings::eightBitValues()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, value);
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), "; r\xE9glages\n[Connection]\nUserName=Andr\xC3\xA9\n"
+                                             "Password=" +
+                                                 stored + "\n");
+    QCOMPARE(IniReadString(dir.iniFile(), Connection, QStringLiteral("Password")), value);
+    QCOMPARE(IniReadString(dir.iniFile(), Connection, QStringLiteral("UserName")),
+             QStringLiteral("Andr\u00E9"));
+}
+
+void tst_Settings::eightBitFileKeepsItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    // As a Windows program writes it: ANSI bytes, CRLF line ends.
+    const QByteArray windows = "; r\xE9glages de l'utilisateur\r\n"
+                               "[General]\r\n"
+                               "Direction=0\r\n"
+                               "DisplayLanguage=Fran\xE7"
+                               "ais\r\n"
+                               "\r\n"
+                               "[Connection]\r\n"
+                               "NoProxy=0\r\n"
+                               "Address = proxy.example \r\n"
+                               "UserName=Jos\xE9\r\n"
+                               "Password=p\xE4ss\r\n"
+                               "\r\n"
+                               "[Fen\xEAtre]\r\n"
+                               "Titre=\x93\xE9t\xE9\x94\r";
+    QByteArray changed = windows;
+    changed.replace("Direction=0\r\n", "Direction=1\r\n");
+    QTest::newRow("Windows-1252, CRLF") << windows << changed;
+    QByteArray mixed =
+        "[General]\nx=\xFF\xFE\r\n  Direction = 0  \n# \xC0 la main\n\n[Other]\ny=\x80";
+    QByteArray mixedAfter = mixed;
+    mixedAfter.replace("  Direction = 0  \n", "Direction=1\n");
+    QTest::newRow("mixed line ends, no final line end") << mixed << mixedAfter;
+    QByteArray added = "[General]\r\nDisplayLanguage=Fran\xE7"
+                       "ais";
+    QTest::newRow("key added after a last line without line end")
+        << added << added + "\r\nDirection=1\r\n";
+}
+
+// A write changes only the line of its key: every other line, in whatever encoding, is written
+// back byte for byte, so a proxy password in the Windows code page survives the direction write
+// at every start.
+void tst_Settings::eightBitFileKeepsItsBytes()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"), before);
+    IniWriteInteger(dir.iniFile(), General, QStringLiteral("Direction"), 1);
+    QCOMPARE(dir.read(QStringLiteral("Ravozuv.ini")), after);
+    QCOMPARE(IniReadInteger(dir.iniFile(), General, QStringLiteral("Direction")), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Settings)

@@ -62,6 +62,7 @@ private slots:
     void firstStart();
     void storedDirection_data();
     void storedDirection();
+    void quotedDirectionIsStoredPlain();
     void clickingTheCheckedDirectionWritesNothing();
     void changingTheDirectionStoresIt();
     void readOnlySettingsFileIsReported();
@@ -181,6 +182,8 @@ void tst_MainWindow::storedDirection_data()
     QTest::newRow("-1") << QByteArray("-1") << true << "1";
     QTest::newRow("0") << QByteArray("0") << false << "0";
     QTest::newRow("abc") << QByteArray("abc") << false << "abc";
+    QTest::newRow("'1'") << QByteArray("'1'") << true << "1";
+    QTest::newRow("\"0\"") << QByteArray("\"0\"") << false << "0";
 }
 
 void tst_MainWindow::storedDirection()
@@ -198,6 +201,16 @@ void tst_MainWindow::storedDirection()
     QCOMPARE(f.stored(QStringLiteral("Direction")), after);
     QCOMPARE(Params.Direction, frenchFirst ? 1 : 0);
     QVERIFY(f.messages.all().isEmpty());
+}
+
+// A direction in quotes, as Windows tools may write it, starts in that direction, and the start
+// stores it as the program writes it; the rest of the file stays as it was.
+void tst_MainWindow::quotedDirectionIsStoredPlain()
+{
+    TMainWindowFixture f("[General]\r\nDirection='1'\r\n; r\xE9glages\r\n");
+    QVERIFY(f.window->rbChnToEng->isChecked());
+    const QByteArray ini = f.ini();
+    QVERIFY2(ini.contains("\r\nDirection=1\r\n; r\xE9glages\r\n"), ini.constData());
 }
 
 void tst_MainWindow::clickingTheCheckedDirectionWritesNothing()

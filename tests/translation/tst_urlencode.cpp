@@ -94,4 +94,4 @@ void TestUrlEncode::translationUrl()
 }
 
 QTEST_GUILESS_MAIN(TestUrlEncode)
-#include "tst_UrlEncode.moc"
+#include "tst_urlencode.moc"

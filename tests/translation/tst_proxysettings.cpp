@@ -116,4 +116,4 @@ void TestProxySettings::invalidPort()
 }
 
 QTEST_MAIN(TestProxySettings)
-#include "tst_ProxySettings.moc"
+#include "tst_proxysettings.moc"

@@ -1,5 +1,4 @@
 #include "BusyAnimation.h"
-
 #include "Error.h"
 #include "ResourceBundle.h"
 #include "TestProgramDir.h"
@@ -402,4 +401,4 @@ void BusyAnimationTest::stopLeavesForeignMovieAlone()
 }
 
 QTEST_MAIN(BusyAnimationTest)
-#include "BusyAnimationTest.moc"
+#include "tst_busyanimation.moc"

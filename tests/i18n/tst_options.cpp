@@ -373,6 +373,20 @@ private slots:
         }
     }
 
+    // A password typed with quotes around it is stored so that it reads back with them.
+    void passwordInQuotesReadsBack()
+    {
+        storeManualProxy(QStringLiteral("proxy"), QStringLiteral("8080"));
+        std::unique_ptr<TfrmOptions> dialog = open();
+        dialog->edtPassword->setText(QStringLiteral("\"quoted\""));
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(Stored("Connection", "Password"), QStringLiteral("\"quoted\""));
+        TParams params;
+        ReadParams(params, IniFileName);
+        QCOMPARE(params.ProxyPassword, QStringLiteral("\"quoted\""));
+    }
+
     void writeErrorKeepsTheDialogOpen()
     {
         std::unique_ptr<TfrmOptions> dialog = open();
@@ -557,4 +571,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOptions)
-#include "tst_Options.moc"
+#include "tst_options.moc"

@@ -227,4 +227,4 @@ int main(int argc, char** argv)
     tst_MainWindowStart test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_MainWindowStart.moc"
+#include "tst_mainwindowstart.moc"

@@ -233,4 +233,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCaptionsFit)
-#include "tst_CaptionsFit.moc"
+#include "tst_captionsfit.moc"

@@ -125,4 +125,4 @@ private slots:
 };
 
 QTEST_MAIN(TestShippedLanguages)
-#include "tst_ShippedLanguages.moc"
+#include "tst_shippedlanguages.moc"

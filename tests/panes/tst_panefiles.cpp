@@ -387,4 +387,4 @@ void TestPaneFiles::cancelledPrintPrintsNothing()
 }
 
 QTEST_MAIN(TestPaneFiles)
-#include "tst_PaneFiles.moc"
+#include "tst_panefiles.moc"

@@ -107,4 +107,4 @@ void TestResultReader::clearsEarlierOutputs()
 }
 
 QTEST_GUILESS_MAIN(TestResultReader)
-#include "tst_ResultReader.moc"
+#include "tst_resultreader.moc"

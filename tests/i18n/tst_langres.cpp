@@ -400,4 +400,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLangRes)
-#include "tst_LangRes.moc"
+#include "tst_langres.moc"

@@ -352,4 +352,4 @@ void TestPaneOperations::clipboardKeysWork()
 }
 
 QTEST_MAIN(TestPaneOperations)
-#include "tst_PaneOperations.moc"
+#include "tst_paneoperations.moc"

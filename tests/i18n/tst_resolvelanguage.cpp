@@ -154,4 +154,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestResolveLanguage)
-#include "tst_ResolveLanguage.moc"
+#include "tst_resolvelanguage.moc"

@@ -141,4 +141,4 @@ private slots:
 };
 
 QTEST_MAIN(TestAbout)
-#include "tst_About.moc"
+#include "tst_about.moc"

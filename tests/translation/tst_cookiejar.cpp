@@ -84,4 +84,4 @@ void TestCookieJar::laterCookieReplacesOrRemoves()
 }
 
 QTEST_GUILESS_MAIN(TestCookieJar)
-#include "tst_CookieJar.moc"
+#include "tst_cookiejar.moc"

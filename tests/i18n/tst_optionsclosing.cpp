@@ -307,4 +307,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOptionsClosing)
-#include "tst_OptionsClosing.moc"
+#include "tst_optionsclosing.moc"

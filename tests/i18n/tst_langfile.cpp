@@ -44,6 +44,26 @@ private slots:
         QCOMPARE(StripEnclosingBrackets(read(file, "TfrmMain", "btnOk_Caption")), text);
     }
 
+    // Values read as the settings file's do: one matching pair of outer quotes goes, before
+    // the brackets rule applies to what is inside.
+    void quotedValues_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("double quotes") << QByteArray("\"  OK  \"") << "  OK  ";
+        QTest::newRow("single quotes") << QByteArray("'&Valider'") << "&Valider";
+        QTest::newRow("quotes that do not match") << QByteArray("\"OK'") << "\"OK'";
+        QTest::newRow("brackets inside quotes") << QByteArray("\"< OK >\"") << "< OK >";
+        QTest::newRow("quotes inside brackets") << QByteArray("<\"OK\">") << "<\"OK\">";
+    }
+    void quotedValues()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, text);
+        QCOMPARE(read("[TfrmMain]\nbtnOk_Caption=" + stored + "\n", "TfrmMain", "btnOk_Caption"),
+                 text);
+    }
+
     void sectionsAndKeysIgnoreCase()
     {
         const QByteArray file = "[tfrmmain]\r\nBTNOK_caption=Fermer\r\n";
@@ -146,4 +166,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestLangFile)
-#include "tst_LangFile.moc"
+#include "tst_langfile.moc"

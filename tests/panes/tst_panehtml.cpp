@@ -357,4 +357,4 @@ void TestPaneHtml::paneStaysEditableAfterNewDocument()
 }
 
 QTEST_MAIN(TestPaneHtml)
-#include "tst_PaneHtml.moc"
+#include "tst_panehtml.moc"

@@ -497,4 +497,4 @@ void TestServiceClient::clientDestroyedWhileWaiting()
 }
 
 QTEST_GUILESS_MAIN(TestServiceClient)
-#include "tst_ServiceClient.moc"
+#include "tst_serviceclient.moc"

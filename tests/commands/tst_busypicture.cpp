@@ -204,4 +204,4 @@ void BusyPictureTest::rejectsWhatCannotBeWritten()
 }
 
 QTEST_MAIN(BusyPictureTest)
-#include "BusyPictureTest.moc"
+#include "tst_busypicture.moc"
