@@ -90,7 +90,7 @@ bool ReadTextFile(const QString& fileName, QString& text, QString& message)
                       .arg(MaxPaneFileSize / (1024 * 1024));
         return false;
     }
-    if (DecodeTextFile(bytes, CurrentCodePage(), text) != TTextDecoding::Ok) {
+    if (DecodeTextFile(bytes, text) != TTextDecoding::Ok) {
         message = QStringLiteral("The file \"%1\" is not a text file.").arg(Shown(fileName));
         return false;
     }
