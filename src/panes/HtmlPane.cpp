@@ -1,5 +1,7 @@
 #include "HtmlPane.h"
 
+#include "RichTextResources.h"
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextCursor>
@@ -59,6 +61,13 @@ void THtmlPane::keyPressEvent(QKeyEvent* event)
         }
     }
     QTextEdit::keyPressEvent(event);
+}
+
+QVariant THtmlPane::loadResource(int type, const QUrl& name)
+{
+    // Pictures come only from bounded local files, a relative name from the folder of the
+    // opened document; the editor's own loading would read any file without limit.
+    return LoadRichTextResource(type, WorkDocument()->baseUrl().resolved(name));
 }
 
 void THtmlPane::SetPaneCursor(const QTextCursor& cursor)

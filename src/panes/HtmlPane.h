@@ -84,6 +84,10 @@ public:
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& fileName) { FFileName = fileName; }
 
+    // What the pane's documents read for a picture or another resource they name: see
+    // RichTextResources.h.
+    QVariant loadResource(int type, const QUrl& name) override;
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
