@@ -109,6 +109,7 @@ void THtmlPane::CommitWorkDocument()
 {
     if (!FWorkDocument)
         return;
+    ForgetSearchText();
     FWorkEdit.endEditBlock();
     FWorkEdit = QTextCursor();
     QPointer<QTextDocument> previous = document();
@@ -119,8 +120,27 @@ void THtmlPane::CommitWorkDocument()
         previous->deleteLater();
 }
 
+void THtmlPane::SetSearchText(TSearchText searchText)
+{
+    ForgetSearchText();
+    FSearchText = std::move(searchText);
+    if (FSearchText.document)
+        FSearchTextWatch =
+            connect(FSearchText.document, &QTextDocument::contentsChange, this, [this] {
+                if (!FKeepSearchText)
+                    ForgetSearchText();
+            });
+}
+
+void THtmlPane::ForgetSearchText()
+{
+    disconnect(FSearchTextWatch);
+    FSearchText = TSearchText();
+}
+
 void THtmlPane::DropWorkDocument()
 {
+    ForgetSearchText();
     if (!FWorkDocument)
         return;
     FHeldCursor = QTextCursor();
