@@ -1,6 +1,7 @@
 // Loading, saving and printing a pane.
 #include "AppPaths.h"
 #include "CodePage.h"
+#include "DocumentPrinting.h"
 #include "ErrorReport.h"
 #include "PaneOperations.h"
 #include "TextFileDecoding.h"
@@ -196,9 +197,9 @@ bool PrintPane(THtmlPane* pane)
     if (!pane->IsReady())
         return false;
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     const TPanePrintDialog& dialog = PrintDialog() ? PrintDialog() : SystemPrintDialog;
     if (!dialog(&printer, pane))
         return false;
-    pane->WorkDocument()->print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    return PrintDocumentAtScreenSize(*pane->WorkDocument(), &printer);
 }
