@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -26,10 +27,10 @@ QImage ScreenDevice()
 
 bool PrintDocumentAtScreenSize(const QTextDocument& document, QPrinter* printer)
 {
-    const QImage device = ScreenDevice();
+    QImage device = ScreenDevice();
     // A child of the document, so that it gets its pictures the way the document does.
     std::unique_ptr<QTextDocument> copy(document.clone(const_cast<QTextDocument*>(&document)));
-    copy->documentLayout()->setPaintDevice(const_cast<QImage*>(&device));
+    copy->documentLayout()->setPaintDevice(&device);
 
     // The printable area in screen pixels, and how many printer dots make one of them.
     const qreal scaleX = printer->logicalDpiX() / ScreenDpi;
@@ -39,8 +40,8 @@ bool PrintDocumentAtScreenSize(const QTextDocument& document, QPrinter* printer)
         return false;
     copy->setPageSize(page);
     const int pages = copy->pageCount();
-    int first = printer->fromPage() > 0 ? printer->fromPage() : 1;
-    int last = printer->toPage() > 0 ? std::min(printer->toPage(), pages) : pages;
+    const int first = printer->fromPage() > 0 ? printer->fromPage() : 1;
+    const int last = printer->toPage() > 0 ? std::min(printer->toPage(), pages) : pages;
 
     QPainter painter;
     if (!painter.begin(printer))

@@ -71,10 +71,10 @@ QImage DecodePicture(const QByteArray& bytes)
 }
 
 // Pictures already read, by file, size and time of change: a document asks again at every
-// repaint.
+// repaint. At most 32 MB of them are kept.
 QCache<QString, QImage>& Pictures()
 {
-    static QCache<QString, QImage> pictures(4 * MaxPictureMegabytes * 1024); // cost in KB
+    static QCache<QString, QImage> pictures(32 * 1024); // cost in KB
     return pictures;
 }
 
