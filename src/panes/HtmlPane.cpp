@@ -105,6 +105,22 @@ QTextDocument* THtmlPane::EditDocument()
     return FWorkDocument;
 }
 
+void THtmlPane::ReplaceDocumentHtml(const QString& html)
+{
+    DropWorkDocument();
+    FHeldCursor = QTextCursor();
+    if (FRedrawLocks == 0) {
+        setHtml(html);
+        return;
+    }
+    EditDocument(); // a copy with the editor's settings (font, base, options)
+    FWorkEdit.endEditBlock();
+    FWorkDocument->setHtml(html);
+    FWorkEdit = QTextCursor(FWorkDocument);
+    FWorkEdit.beginEditBlock();
+    FHeldCursor = QTextCursor(FWorkDocument);
+}
+
 void THtmlPane::CommitWorkDocument()
 {
     if (!FWorkDocument)

@@ -71,6 +71,9 @@ public:
     QTextDocument* EditDocument(); // the document to edit now: under a lock, the copy
     void CommitWorkDocument();     // the copy, if any, becomes the editor's document
     void DropWorkDocument();       // the whole document is about to be replaced
+    // Replaces the whole document by the HTML: under a lock in a copy that is laid out once,
+    // when the lock ends; else in the editor's document.
+    void ReplaceDocumentHtml(const QString& html);
 
     // The remembered search; an empty text means none.
     struct TSearch

@@ -132,7 +132,7 @@ bool LoadPaneFile(THtmlPane* pane, const QString& fileName)
             pane->SetState(TPaneState::Ready);
             if (IsHtmlFile(path)) {
                 SetPaneHtml(pane, text);
-                pane->document()->setBaseUrl(
+                pane->WorkDocument()->setBaseUrl(
                     QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
             } else {
                 text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

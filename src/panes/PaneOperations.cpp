@@ -106,9 +106,7 @@ void SetPaneHtml(THtmlPane* pane, const QString& html)
         return;
     try {
         TPreparedHtml prepared = PrepareHtml(html);
-        pane->DropWorkDocument();
-        pane->DropPaneCursor();
-        pane->setHtml(prepared.html);
+        pane->ReplaceDocumentHtml(prepared.html);
         pane->SetHead(std::move(prepared.head), std::move(prepared.baseHref));
     } catch (...) {
     }
