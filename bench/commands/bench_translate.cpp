@@ -1,7 +1,8 @@
 // Time from a click on Translate to the result shown in the result pane, against the fake
 // service on loopback, beside the request alone (header profile, request, reading the answer)
 // for the same text and answer. Texts of 1 KB, 10 KB and 64 KB, with and without escaped
-// characters for the fix-ups. Runs in turns, in milliseconds.
+// characters for the fix-ups; then one answer of about 2.2 MB holding 100,000 escaped
+// characters. Runs in turns, in milliseconds.
 //
 //     bench_translate [runs]
 
@@ -9,6 +10,7 @@
 #include "Application.h"
 #include "BenchSupport.h"
 #include "FakeService.h"
+#include "PaneMarkup.h"
 #include "PaneOperations.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
@@ -43,6 +45,26 @@ QByteArray Answer(const QString& text, bool withFixUps)
         json += (at ? ",{\"trans\":\"" : "{\"trans\":\"") + piece + "\"}";
     }
     return json + "]}";
+}
+
+// An answer of one long sentence in which every piece holds one of the six escaped characters.
+QByteArray FixUpAnswer(int fixUps)
+{
+    static const char* const Escaped[] = {"\\\\u0026lt;",  "\\\\u0026gt;", "\\\\u0026quot;",
+                                          "\\\\u0026amp;", "\\\\u003d",    "\\\\u0026#39;"};
+    QByteArray trans;
+    trans.reserve(fixUps * 22);
+    for (int i = 0; i < fixUps; ++i)
+        trans += QByteArray("mot ") + Escaped[i % 6] + " x ";
+    return "{\"sentences\":[{\"trans\":\"" + trans + "\"}]}";
+}
+
+// The translated text of an answer, as the Translate command reads it.
+QString ParseAnswerText(const QByteArray& answer)
+{
+    QString translated, error;
+    ParseTranslation(QString::fromUtf8(answer), translated, error);
+    return translated;
 }
 
 } // namespace
@@ -108,6 +130,58 @@ int main(int argc, char** argv)
                                 request, command, aboveAt1KB[withFixUps]);
         }
     }
+
+    // 100,000 fix-ups in one paragraph: each search goes on where the last one ended.
+    const int fixUps = 100000;
+    const QByteArray answer = FixUpAnswer(fixUps);
+    service.SetDefaultReply(TFakeReply::Json(answer));
+    SetPaneText(window->E1, QStringLiteral("Hello"));
+    std::vector<double> request, command;
+    for (int run = 0; run < std::max(3, runs / 20); ++run) {
+        auto start = Clock::now();
+        PrepareRequestHeaders(http);
+        QString translated, error;
+        ParseTranslation(RequestTranslation(http, QStringLiteral("Hello"), QStringLiteral("en"),
+                                            QStringLiteral("fr")),
+                         translated, error);
+        request.push_back(Since(start));
+        start = Clock::now();
+        QTest::mouseClick(window->btnTranslate, Qt::LeftButton);
+        command.push_back(Since(start));
+    }
+    const QString shown = GetPaneText(window->e2);
+    const qsizetype equals = (fixUps + 1) / 6; // the fifth of every six escapes is "="
+    if (shown.contains(QLatin1Char('\\')) || shown.count(QLatin1Char('=')) != equals) {
+        std::fprintf(stderr, "the result pane does not show the fixed-up translation\n");
+        return 1;
+    }
+    const QString name = QStringLiteral("%1 KB, %2 fix-ups").arg(answer.size() / 1024).arg(fixUps);
+    Bench::PrintRow("Translate button", name + QStringLiteral(", request alone"),
+                    Bench::Summarize(request), "ms");
+    Bench::PrintRow("Translate button", name + QStringLiteral(", click to result shown"),
+                    Bench::Summarize(command), "ms");
+    Bench::PrintRow("Translate button", name + QStringLiteral(", above the request"),
+                    Bench::Summarize(Bench::Differences(command, request)), "ms");
+
+    // The fix-ups alone, on the same result written into the result pane as Translate writes it.
+    SetPaneHtml(window->e2, PaneMarkup::MetaElement);
+    const QString unfixed = GetPaneHtml(window->e2) + PaneMarkup::BlockStart +
+                            TranslationToMarkup(ParseAnswerText(answer)) + PaneMarkup::BlockEnd;
+    std::vector<double> fixing;
+    for (int run = 0; run < std::max(3, runs / 20); ++run) {
+        SetPaneHtml(window->e2, unfixed);
+        BeginPaneUpdate(window->e2);
+        const auto start = Clock::now();
+        window->UnescapeResult();
+        fixing.push_back(Since(start));
+        EndPaneUpdate(window->e2); // the result laid out and shown: not part of the fix-ups
+    }
+    if (GetPaneText(window->e2) != shown) {
+        std::fprintf(stderr, "the fix-ups alone give another result\n");
+        return 1;
+    }
+    Bench::PrintRow("Translate button", name + QStringLiteral(", the fix-ups alone"),
+                    Bench::Summarize(fixing), "ms", QStringLiteral("target: under 1 s"));
     delete window;
     return 0;
 }

@@ -19,6 +19,7 @@ void ShowBox(QMessageBox::Icon icon, const QString& text)
     if (!owner)
         owner = QApplication::activeWindow();
     QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText); // file names and error texts are never markup
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     if (focus) {

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVariant>
 
 namespace {
@@ -25,12 +26,19 @@ QTabWidget* TabWidgetOfPage(const QWidget* widget)
     return tabs;
 }
 
+// A tool-tip shows its text as rich text when it looks like markup; a text from a language
+// file is shown as the text it is.
+QString PlainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
 } // namespace
 
 TTextSetter TextPropertySetter(QWidget* widget, const QString& property, bool isOwner)
 {
     if (property == QLatin1String("Hint"))
-        return [widget](const QString& text) { widget->setToolTip(text); };
+        return [widget](const QString& text) { widget->setToolTip(PlainToolTip(text)); };
     if (property != QLatin1String("Caption"))
         return {};
     if (isOwner)
@@ -39,6 +47,7 @@ TTextSetter TextPropertySetter(QWidget* widget, const QString& property, bool is
         return {};
     if (auto* label = qobject_cast<QLabel*>(widget))
         return [label](const QString& text) {
+            label->setTextFormat(Qt::PlainText); // a caption is never markup
             label->setText(text);
             if (IsLabelAutoSize(label))
                 AutoSizeLabel(label);

@@ -101,8 +101,9 @@ public:
 std::shared_ptr<const TCodePage> SystemCodePage()
 {
 #ifdef Q_OS_WIN
-    static const auto codePage = GetACP() == 1252
-                                     ? Windows1252CodePage()
+    static const auto codePage = GetACP() == 1252 ? Windows1252CodePage()
+                                 : GetACP() == CP_UTF8
+                                     ? Utf8CodePage()
                                      : std::shared_ptr<const TCodePage>(new TSystemCodePage);
     return codePage;
 #else
@@ -135,6 +136,14 @@ const TCodePage& CurrentCodePage()
     if (!Installed())
         Installed() = SystemCodePage();
     return *Installed();
+}
+
+const TCodePage& LegacyCodePage()
+{
+    const TCodePage& current = CurrentCodePage();
+    if (&current == Utf8CodePage().get())
+        return *Windows1252CodePage();
+    return current;
 }
 
 void SetCurrentCodePage(std::shared_ptr<const TCodePage> codePage)

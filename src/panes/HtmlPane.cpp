@@ -1,5 +1,7 @@
 #include "HtmlPane.h"
 
+#include "RichTextResources.h"
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextCursor>
@@ -61,6 +63,13 @@ void THtmlPane::keyPressEvent(QKeyEvent* event)
     QTextEdit::keyPressEvent(event);
 }
 
+QVariant THtmlPane::loadResource(int type, const QUrl& name)
+{
+    // Pictures come only from bounded local files, a relative name from the folder of the
+    // opened document; the editor's own loading would read any file without limit.
+    return LoadRichTextResource(type, WorkDocument()->baseUrl().resolved(name));
+}
+
 void THtmlPane::SetPaneCursor(const QTextCursor& cursor)
 {
     if (FRedrawLocks > 0) {
@@ -96,10 +105,27 @@ QTextDocument* THtmlPane::EditDocument()
     return FWorkDocument;
 }
 
+void THtmlPane::ReplaceDocumentHtml(const QString& html)
+{
+    DropWorkDocument();
+    FHeldCursor = QTextCursor();
+    if (FRedrawLocks == 0) {
+        setHtml(html);
+        return;
+    }
+    EditDocument(); // a copy with the editor's settings (font, base, options)
+    FWorkEdit.endEditBlock();
+    FWorkDocument->setHtml(html);
+    FWorkEdit = QTextCursor(FWorkDocument);
+    FWorkEdit.beginEditBlock();
+    FHeldCursor = QTextCursor(FWorkDocument);
+}
+
 void THtmlPane::CommitWorkDocument()
 {
     if (!FWorkDocument)
         return;
+    ForgetSearchText();
     FWorkEdit.endEditBlock();
     FWorkEdit = QTextCursor();
     QPointer<QTextDocument> previous = document();
@@ -110,8 +136,27 @@ void THtmlPane::CommitWorkDocument()
         previous->deleteLater();
 }
 
+void THtmlPane::SetSearchText(TSearchText searchText)
+{
+    ForgetSearchText();
+    FSearchText = std::move(searchText);
+    if (FSearchText.document)
+        FSearchTextWatch =
+            connect(FSearchText.document, &QTextDocument::contentsChange, this, [this] {
+                if (!FKeepSearchText)
+                    ForgetSearchText();
+            });
+}
+
+void THtmlPane::ForgetSearchText()
+{
+    disconnect(FSearchTextWatch);
+    FSearchText = TSearchText();
+}
+
 void THtmlPane::DropWorkDocument()
 {
+    ForgetSearchText();
     if (!FWorkDocument)
         return;
     FHeldCursor = QTextCursor();

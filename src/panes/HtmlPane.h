@@ -2,6 +2,7 @@
 
 #include "HtmlSource.h"
 
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -70,6 +71,9 @@ public:
     QTextDocument* EditDocument(); // the document to edit now: under a lock, the copy
     void CommitWorkDocument();     // the copy, if any, becomes the editor's document
     void DropWorkDocument();       // the whole document is about to be replaced
+    // Replaces the whole document by the HTML: under a lock in a copy that is laid out once,
+    // when the lock ends; else in the editor's document.
+    void ReplaceDocumentHtml(const QString& html);
 
     // The remembered search; an empty text means none.
     struct TSearch
@@ -80,9 +84,45 @@ public:
     const TSearch& Search() const { return FSearch; }
     void SetSearch(TSearch search) { FSearch = std::move(search); }
 
+    // A copy of the document's characters that a run of searches and replacements goes through
+    // (see PaneOperations.cpp): each search goes on where the last one stopped instead of
+    // copying the paragraph again, so a run is linear in the text's length. Characters from
+    // `edited` on stand at their document position minus `shift`. Any change to the document
+    // other than a replacement that keeps it up to date forgets it.
+    struct TSearchText
+    {
+        QPointer<QTextDocument> document;
+        QString text; // no-break spaces as spaces, as searches see them
+        int shift = 0;
+        int edited = 0;
+    };
+    const TSearchText& SearchText() const { return FSearchText; }
+    void SetSearchText(TSearchText searchText);
+    void MoveSearchText(int edited, int shift)
+    {
+        FSearchText.edited = edited;
+        FSearchText.shift = shift;
+    }
+    void ForgetSearchText();
+    // Runs a change of the pane operations that keeps the search text up to date itself.
+    template <typename Change> void KeepingSearchText(Change change)
+    {
+        struct TReset
+        {
+            bool& flag;
+            ~TReset() { flag = false; }
+        } reset{FKeepSearchText};
+        FKeepSearchText = true;
+        change();
+    }
+
     // The file the document was last saved to.
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& fileName) { FFileName = fileName; }
+
+    // What the pane's documents read for a picture or another resource they name: see
+    // RichTextResources.h.
+    QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -101,5 +141,8 @@ private:
     // working out their on-screen position, which would lay the paragraph out at every step.
     QTextCursor FWorkEdit;
     TSearch FSearch;
+    TSearchText FSearchText;
+    QMetaObject::Connection FSearchTextWatch;
+    bool FKeepSearchText = false;
     QString FFileName;
 };

@@ -1,6 +1,7 @@
 // Loading, saving and printing a pane.
 #include "AppPaths.h"
 #include "CodePage.h"
+#include "DocumentPrinting.h"
 #include "ErrorReport.h"
 #include "PaneOperations.h"
 #include "TextFileDecoding.h"
@@ -93,7 +94,7 @@ bool ReadTextFile(const QString& fileName, QString& text, QString& message)
         message = TooLargeMessage(fileName);
         return false;
     }
-    if (DecodeTextFile(bytes, CurrentCodePage(), text) != TTextDecoding::Ok) {
+    if (DecodeTextFile(bytes, text) != TTextDecoding::Ok) {
         message = QStringLiteral("The file \"%1\" is not a text file.").arg(Shown(fileName));
         return false;
     }
@@ -134,7 +135,7 @@ bool LoadPaneFile(THtmlPane* pane, const QString& fileName)
             pane->SetState(TPaneState::Ready);
             if (IsHtmlFile(path)) {
                 SetPaneHtml(pane, text);
-                pane->document()->setBaseUrl(
+                pane->WorkDocument()->setBaseUrl(
                     QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
             } else {
                 text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -199,9 +200,9 @@ bool PrintPane(THtmlPane* pane)
     if (!pane->IsReady())
         return false;
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     const TPanePrintDialog& dialog = PrintDialog() ? PrintDialog() : SystemPrintDialog;
     if (!dialog(&printer, pane))
         return false;
-    pane->WorkDocument()->print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    return PrintDocumentAtScreenSize(*pane->WorkDocument(), &printer);
 }

@@ -71,6 +71,7 @@ void SetPaneText(THtmlPane* pane, const QString& text)
     try {
         if (DocumentText(pane->WorkDocument()) == text)
             return;
+        pane->ForgetSearchText();
         QTextCursor cursor(pane->EditDocument());
         cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);
@@ -105,9 +106,7 @@ void SetPaneHtml(THtmlPane* pane, const QString& html)
         return;
     try {
         TPreparedHtml prepared = PrepareHtml(html);
-        pane->DropWorkDocument();
-        pane->DropPaneCursor();
-        pane->setHtml(prepared.html);
+        pane->ReplaceDocumentHtml(prepared.html);
         pane->SetHead(std::move(prepared.head), std::move(prepared.baseHref));
     } catch (...) {
     }
@@ -149,16 +148,71 @@ void SetPaneFontName(THtmlPane* pane, const QString& fontName)
 
 namespace {
 
+// Whether a search can go through the pane's search text: a text that cannot reach over a
+// block boundary, found anywhere (whole words need the document's own search).
+bool SearchesTextCopy(const THtmlPane::TSearch& search)
+{
+    if (search.flags & QTextDocument::FindWholeWords)
+        return false;
+    for (const QChar c : search.text)
+        if (c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            return false;
+    return true;
+}
+
+// The search text of the document, copied afresh unless the copy holds `position` unedited.
+const THtmlPane::TSearchText& SearchTextFrom(THtmlPane* pane, QTextDocument* document, int position)
+{
+    const THtmlPane::TSearchText& known = pane->SearchText();
+    if (known.document == document && position - known.shift >= known.edited)
+        return known;
+    THtmlPane::TSearchText copy;
+    copy.document = document;
+    copy.text = document->toRawText(); // a character for every document position
+    copy.text.replace(QChar::Nbsp, u' ');
+    pane->SetSearchText(std::move(copy));
+    return pane->SearchText();
+}
+
+QTextCursor FindInDocument(THtmlPane* pane, QTextDocument* document, int position)
+{
+    const THtmlPane::TSearch& search = pane->Search();
+    if (!SearchesTextCopy(search))
+        return document->find(search.text, position, search.flags);
+    const THtmlPane::TSearchText& copy = SearchTextFrom(pane, document, position);
+    const int at = int(copy.text.indexOf(search.text, position - copy.shift,
+                                         search.flags & QTextDocument::FindCaseSensitively
+                                             ? Qt::CaseSensitive
+                                             : Qt::CaseInsensitive));
+    if (at < 0)
+        return {};
+    QTextCursor found(document);
+    found.setPosition(at + copy.shift);
+    found.setPosition(at + copy.shift + int(search.text.size()), QTextCursor::KeepAnchor);
+    return found;
+}
+
 bool FindFrom(THtmlPane* pane, int position)
 {
-    const THtmlPane::TSearch search = pane->Search();
-    const QTextCursor found = pane->WorkDocument()->find(search.text, position, search.flags);
+    const QTextCursor found = FindInDocument(pane, pane->WorkDocument(), position);
     if (found.isNull()) {
         pane->SetSearch({});
         return false;
     }
     pane->SetPaneCursor(found);
     return true;
+}
+
+// Keeps the search text up to date after the document's text from `start` to `end` has been
+// replaced by `length` characters; forgets it when the change is not behind what it holds.
+void ReplacedInSearchText(THtmlPane* pane, int start, int end, int length)
+{
+    const THtmlPane::TSearchText& copy = pane->SearchText();
+    if (copy.document != pane->WorkDocument() || start - copy.shift < copy.edited) {
+        pane->ForgetSearchText();
+        return;
+    }
+    pane->MoveSearchText(end - copy.shift, copy.shift + length - (end - start));
 }
 
 } // namespace
@@ -209,10 +263,16 @@ void ReplacePaneSelection(THtmlPane* pane, const QString& text)
         return; // an image or another object is selected, not text
     if (selected == WithParagraphBreaks(text))
         return;
+    const QString replacement = WithParagraphBreaks(text);
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
     // As one edit: a lone insertion also works out the cursor's x position, which lays out the
     // whole paragraph each time.
-    cursor.beginEditBlock();
-    cursor.insertText(WithParagraphBreaks(text));
-    cursor.endEditBlock();
+    pane->KeepingSearchText([&] {
+        cursor.beginEditBlock();
+        cursor.insertText(replacement);
+        cursor.endEditBlock();
+    });
+    ReplacedInSearchText(pane, start, end, int(replacement.size()));
     pane->SetPaneCursor(cursor);
 }

@@ -50,3 +50,8 @@ TTextDecoding DecodeTextFile(const QByteArray& bytes, const TCodePage& codePage,
     text = utf8.hasError() ? codePage.Decode(bytes) : std::move(decoded);
     return TTextDecoding::Ok;
 }
+
+TTextDecoding DecodeTextFile(const QByteArray& bytes, QString& text)
+{
+    return DecodeTextFile(bytes, LegacyCodePage(), text);
+}
