@@ -16,6 +16,7 @@
 #include "smlLangRes.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -345,4 +346,13 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
         return;
     }
     TfrmRoot::keyPressEvent(event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // A translation under way is abandoned, so the program ends now instead of when the
+    // service answers.
+    if (HTTP.IsBusy())
+        HTTP.Abandon();
+    TfrmRoot::closeEvent(event);
 }
