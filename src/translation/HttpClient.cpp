@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "HttpTransfer.h"
+#include "InputDeferral.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -209,7 +210,10 @@ bool THttpClient::WaitForAnswer(TRequestId& id, THttpAnswer& answer)
         StartQueued();
         if (!FDone.empty())
             continue;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A busy caller holds input back itself (TBusyScope); the window system's close box
+        // then still reaches the window.
+        QCoreApplication::processEvents(FBusy ? QEventLoop::AllEvents
+                                              : QEventLoop::ExcludeUserInputEvents);
         if (!*alive) {
             id = 0;
             answer = FailedAnswer(TFailureKind::Cancelled, HttpMessages::ClientGone);
@@ -236,14 +240,17 @@ void THttpClient::Abandon()
 THttpClient::TBusyScope::TBusyScope(THttpClient& client)
     : FClient(client), FAlive(client.FAlive), FAcquired(!client.FBusy)
 {
-    if (FAcquired)
+    if (FAcquired) {
         FClient.FBusy = true;
+        FDeferral = std::make_unique<TInputDeferral>();
+    }
 }
 
 THttpClient::TBusyScope::~TBusyScope()
 {
     if (FAcquired && *FAlive)
         FClient.FBusy = false;
+    FDeferral.reset(); // the input held back is handled now
 }
 
 THttpAnswer THttpClient::Send(const THttpRequest& request)

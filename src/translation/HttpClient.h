@@ -97,9 +97,10 @@ struct THttpResult
 // the run, and runs up to four requests at once over one multi handle; connections are kept
 // for requests that allow it. Redirections are not followed.
 //
-// Waiting blocks its caller, but keeps processing every event except user input (paint,
-// timers, posted events), so the window repaints and animations move. Abandon(), called from
-// such an event, ends every request under way at once.
+// Waiting blocks its caller, but keeps processing events (paint, timers, posted events, a
+// window's close box), so the window repaints and animations move; input from mouse and keys is
+// held back until the busy caller is done (TBusyScope). Abandon(), called from such an event,
+// ends every request under way at once.
 class THttpClient
 {
 public:
@@ -170,6 +171,7 @@ public:
         THttpClient& FClient;
         std::shared_ptr<bool> FAlive;
         bool FAcquired = false;
+        std::unique_ptr<class TInputDeferral> FDeferral;
     };
 
     struct TTransfer; // one request under way
