@@ -318,11 +318,13 @@ void TfrmMain::btnHelpClick()
 
 void TfrmMain::miOptionsClick()
 {
-    ShowOptionsDialog([this] {
-        ApplyLanguage();
-        LoadSettings();
-        ApplyProxy();
-    });
+    ShowOptionsDialog(
+        [this] {
+            ApplyLanguage();
+            LoadSettings();
+            ApplyProxy();
+        },
+        HTTP.BaseUrl());
 }
 
 void TfrmMain::miAboutClick()
