@@ -2,27 +2,6 @@
 
 #include <QStringList>
 
-QString TrimControlCharacters(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
-}
-
-QString TranslationToMarkup(const QString& translated)
-{
-    const QString lineBreak = QStringLiteral("<br>");
-    QStringList pieces = translated.split(lineBreak);
-    for (QString& piece : pieces)
-        piece.replace(QLatin1Char('<'), QLatin1String("&lt;"))
-            .replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return pieces.join(lineBreak);
-}
-
 QString PlainTextToMarkup(const QString& text)
 {
     QString markup;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TranslationText.h"
+
 #include <QString>
 
 // HTML pieces that the Translate, Open and Swap commands write into the panes.
@@ -12,14 +14,6 @@ inline const QString BlockEnd = QStringLiteral("</div>");
 // A block whose blanks show as they are, as in plain text.
 inline const QString PlainBlockStart = QStringLiteral("<div style=\"white-space: pre-wrap\">");
 } // namespace PaneMarkup
-
-// The text with every leading and trailing character of code 32 or less removed (blanks, line
-// breaks, tabs, other control characters); inner ones stay.
-QString TrimControlCharacters(const QString& text);
-
-// A translated text as markup: "<" and ">" are escaped so they show as they are, except in the
-// "<br>" line breaks of the result; "&" stays, so entity references show as their characters.
-QString TranslationToMarkup(const QString& translated);
 
 // Plain pane text as markup that shows every character and line break as it was, inside a
 // block that keeps blanks (PlainBlockStart).

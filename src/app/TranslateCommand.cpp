@@ -1,28 +1,21 @@
 // The Translate button: the source pane's text goes to the translation service, and the
 // translation, or what went wrong, into the result pane.
 #include "BusyAnimation.h"
+#include "FailureMessages.h"
 #include "PaneMarkup.h"
 #include "PaneOperations.h"
 #include "Params.h"
+#include "Publisher.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
+#include "TextTranslator.h"
 #include "frm_Main.h"
+#include "smlLangRes.h"
 
 #include <QLabel>
-#include <array>
-#include <utility>
+#include <QStatusBar>
 
 namespace {
-
-// Escaped characters that the service leaves in its text, with what they stand for.
-const std::array<std::pair<QString, QString>, 6> FixUps{{
-    {QStringLiteral("\\u0026lt;"), QStringLiteral("<")},
-    {QStringLiteral("\\u0026gt;"), QStringLiteral(">")},
-    {QStringLiteral("\\u0026quot;"), QStringLiteral("\"")},
-    {QStringLiteral("\\u0026amp;"), QStringLiteral("&")},
-    {QStringLiteral("\\u003d"), QStringLiteral("=")},
-    {QStringLiteral("\\u0026#39;"), QStringLiteral("'")},
-}};
 
 // Keeps the result pane from repainting until the result is complete.
 class TPaneUpdate
@@ -59,45 +52,85 @@ void TfrmMain::btnTranslateClick()
     frmMain->Translate();
 }
 
+TEngineSettings TfrmMain::EngineSettings() const
+{
+    TEngineSettings settings;
+    settings.Id = Params.ServiceEngine;
+    settings.GoogleClient = Params.GoogleClient;
+    settings.BaseUrl = HTTP.BaseUrl();
+    return settings;
+}
+
 void TfrmMain::Translate()
 {
-    QString translated;
     SourceText = TrimControlCharacters(GetPaneText(E1));
     if (SourceText.isEmpty()) {
         e2->setFocus();
         return;
     }
     SetPaneHtml(e2, QString());
+    ShowFailureCause(nullptr);
     PrepareRequestHeaders(HTTP);
     const TBusyAnimation busy(ImgLoad); // stopped however this ends
 
     const bool englishToFrench = Params.Direction == 0;
-    const QString answer = RequestTranslation(
-        HTTP, SourceText, englishToFrench ? QStringLiteral("en") : QStringLiteral("fr"),
-        englishToFrench ? QStringLiteral("fr") : QStringLiteral("en"));
-    QString errorText;
-    ParseTranslation(answer, translated, errorText);
+    const TLanguagePair languages{englishToFrench ? QStringLiteral("en") : QStringLiteral("fr"),
+                                  englishToFrench ? QStringLiteral("fr") : QStringLiteral("en")};
+    const std::unique_ptr<TEngine> engine = MakeEngine(EngineSettings());
+    const TTranslationResult result = TranslateText(HTTP, *engine, SourceText, languages);
+    if (!result.Ok() && result.Failure().Kind == TFailureKind::Cancelled)
+        return; // the window is closing
+    ShowTranslation(*engine, result);
+    if (!result.Ok())
+        ShowFailureCause(&result.Failure());
+}
+
+void TfrmMain::ShowFailureCause(const TTranslationFailure* failure)
+{
+    if (!failure) {
+        BarPanel->setText(Publisher::Notice);
+        BarPanel->setToolTip(QString());
+        return;
+    }
+    BarPanel->setText(FailureMessages::CauseAndRemedy(*failure, *smlMsgLangRes1));
+    // Shown as it stands: the detail comes from the server and is no markup of ours.
+    BarPanel->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+                         FailureMessages::Technical(*failure).toHtmlEscaped() +
+                         QStringLiteral("</p>"));
+}
+
+void TfrmMain::ShowTranslation(const TEngine& engine, const TTranslationResult& result)
+{
     {
         const TPaneUpdate update(e2);
-        const bool success = errorText.isEmpty();
-        if (success)
+        if (result.Ok())
             SetPaneFontName(e2, QStringLiteral("Tahoma"));
         SetPaneHtml(e2, PaneMarkup::MetaElement);
         SetPaneHtml(e2, GetPaneHtml(e2) + PaneMarkup::BlockStart +
-                            (success ? TranslationToMarkup(translated) : errorText) +
+                            (result.Ok() ? TranslationToMarkup(result.Text())
+                                         : PaneErrorText(engine, result.Failure())) +
                             PaneMarkup::BlockEnd);
-        if (success)
+        if (result.Ok())
             UnescapeResult();
     }
     if (Params.AutoCopy) {
-        LastResultText = translated;
-        CopyBuffer = translated;
+        LastResultText = result.Text();
+        CopyBuffer = result.Text();
     }
+}
+
+QString TfrmMain::PaneErrorText(const TEngine& engine, const TTranslationFailure& failure) const
+{
+    if (engine.Id() == EngineIds::GoogleClassic)
+        return failure.Kind == TFailureKind::Closed ? ResultMessages::ConnectionClosed
+                                                    : ResultMessages::ParseFailed;
+    return (QStringLiteral("ERROR: ") + FailureMessages::Cause(failure, *smlMsgLangRes1))
+        .toHtmlEscaped();
 }
 
 void TfrmMain::UnescapeResult()
 {
-    for (const auto& [pattern, replacement] : FixUps) {
+    for (const auto& [pattern, replacement] : TranslationFixUps) {
         if (!FindPaneText(e2, pattern, false, false))
             continue;
         do

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CurrentLanguage.h"
 #include "DialogRunners.h"
+#include "FailureMessages.h"
 #include "Glyphs.h"
 #include "HtmlPane.h"
 #include "IniFile.h"
@@ -17,6 +18,7 @@
 #include "smlLangRes.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -123,6 +125,7 @@ void TfrmMain::CreateControls()
     Bar->setSizeGripEnabled(false);
     Bar->setGeometry(0, 523, 528, 22);
     BarPanel = new QLabel(Bar); // the bar's one panel: no control of its own, so no name
+    BarPanel->setTextFormat(Qt::PlainText);
     Bar->addWidget(BarPanel, 1);
 
     btnHelp = new QPushButton(GlyphIcon(TGlyph::Help), QStringLiteral("&Help"), this);
@@ -220,6 +223,7 @@ void TfrmMain::CreateLanguageComponents()
                                               "home page. Its address is:"),
                                QStringLiteral("strContactUsFailed=No mail program could be "
                                               "started. The support address is:")};
+    smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
 
     smlMenuLangRes1 = new TsmlMenuLangRes(this);
@@ -321,11 +325,13 @@ void TfrmMain::btnHelpClick()
 
 void TfrmMain::miOptionsClick()
 {
-    ShowOptionsDialog([this] {
-        ApplyLanguage();
-        LoadSettings();
-        ApplyProxy();
-    });
+    ShowOptionsDialog(
+        [this] {
+            ApplyLanguage();
+            LoadSettings();
+            ApplyProxy();
+        },
+        HTTP.BaseUrl());
 }
 
 void TfrmMain::miAboutClick()
@@ -357,4 +363,13 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
         return;
     }
     TfrmRoot::keyPressEvent(event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // A translation under way is abandoned, so the program ends now instead of when the
+    // service answers.
+    if (HTTP.IsBusy())
+        HTTP.Abandon();
+    TfrmRoot::closeEvent(event);
 }

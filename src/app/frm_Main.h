@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine.h"
 #include "HttpClient.h"
 #include "frm_Root.h"
 
@@ -48,6 +49,8 @@ public:
     void LayoutLanguageLabels();
     void Translate();
     void UnescapeResult();
+    // The engine the settings choose, pointed at the window's service.
+    TEngineSettings EngineSettings() const;
     void AutoPaste();
 
     // Where the Help menu opens, in screen coordinates.
@@ -100,11 +103,17 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
     void CreateLanguageComponents();
     THtmlPane* PaneOf(QObject* sender) const;
+    void ShowTranslation(const TEngine& engine, const TTranslationResult& result);
+    QString PaneErrorText(const TEngine& engine, const TTranslationFailure& failure) const;
+    // The status bar's panel names the cause and remedy of a failure, its tool-tip the
+    // technical detail; without a failure it shows the notice again.
+    void ShowFailureCause(const TTranslationFailure* failure);
 
     void rbEngToChnClick();
     void btnHelpClick();

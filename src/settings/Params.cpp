@@ -24,6 +24,8 @@ void ReadParams(TParams& params, const QString& fileName)
     params.ProxyPort = IniReadString(fileName, Connection, Port);
     params.ProxyUserName = IniReadString(fileName, Connection, UserName);
     params.ProxyPassword = IniReadString(fileName, Connection, Password);
+    params.ServiceEngine = IniReadString(fileName, Service, Engine);
+    params.GoogleClient = IniReadString(fileName, Service, GoogleClient);
 }
 
 namespace {

@@ -16,6 +16,10 @@ struct TParams
     QString ProxyPort;
     QString ProxyUserName;
     QString ProxyPassword;
+    // The translation engine by its name ("google-classic", "google-web"; empty: the classic
+    // one) and the client value the current web request sends (empty: the engine's default).
+    QString ServiceEngine;
+    QString GoogleClient;
 };
 
 extern TParams Params;
@@ -37,6 +41,9 @@ inline const QString Address = QStringLiteral("Address");
 inline const QString Port = QStringLiteral("Port");
 inline const QString UserName = QStringLiteral("UserName");
 inline const QString Password = QStringLiteral("Password");
+inline const QString Service = QStringLiteral("Service");
+inline const QString Engine = QStringLiteral("Engine");
+inline const QString GoogleClient = QStringLiteral("GoogleClient");
 } // namespace IniKeys
 
 // Fills a settings record from the file, one helper call per field (the main window's

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QStringDecoder>
 
 namespace {
 
@@ -57,5 +58,37 @@ void ParseTranslation(const QString& answer, QString& translatedText, QString& e
     } catch (const std::exception&) {
         translatedText.clear();
         errorText = ResultMessages::ParseFailed;
+    }
+}
+
+TTranslationResult ReadSentences(const QByteArray& body)
+{
+    TTranslationFailure unreadable;
+    unreadable.Kind = TFailureKind::Unreadable;
+    try {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QString answer = decoder.decode(body);
+        if (decoder.hasError()) {
+            unreadable.Detail = QStringLiteral("The answer is not well-formed UTF-8.");
+            return TTranslationResult::Failed(unreadable);
+        }
+        answer.replace(QLatin1String("\\r\\n"), QLatin1String("<br>"));
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8(), &parseError);
+        QString text;
+        if (parseError.error != QJsonParseError::NoError) {
+            unreadable.Detail = QStringLiteral("The answer is not JSON: %1 at offset %2.")
+                                    .arg(parseError.errorString())
+                                    .arg(parseError.offset);
+            return TTranslationResult::Failed(unreadable);
+        }
+        if (!CollectSentences(document, text)) {
+            unreadable.Detail = QStringLiteral("The answer holds no translated sentences.");
+            return TTranslationResult::Failed(unreadable);
+        }
+        return TTranslationResult::Success(text);
+    } catch (const std::exception& error) {
+        unreadable.Detail = QString::fromLocal8Bit(error.what());
+        return TTranslationResult::Failed(unreadable);
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TranslationFailure.h"
+
+#include <QByteArray>
 #include <QString>
 
 // Messages the reader gives instead of a translation.
@@ -13,3 +16,7 @@ inline const QString ParseFailed = QStringLiteral("ERROR: Failed to parse transl
 // escaped line break \r\n becomes "<br>"; the "trans" pieces of the sentences are joined with
 // nothing between them. Never throws.
 void ParseTranslation(const QString& answer, QString& translatedText, QString& errorText);
+
+// The translated text of a service answer's body (UTF-8 JSON, read as ParseTranslation reads
+// it), or Unreadable when the body is not well-formed UTF-8 or not such an answer. Never throws.
+TTranslationResult ReadSentences(const QByteArray& body);

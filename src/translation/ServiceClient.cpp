@@ -1,21 +1,13 @@
 #include "ServiceClient.h"
 
+#include "GoogleClassicEngine.h"
+
 #include <QStringDecoder>
 
 void PrepareRequestHeaders(THttpClient& http)
 {
     http.ResetRequest();
-    http.RequestHeaders = {
-        {"Connection", "close"},
-        {"Content-Type", "application/x-www-form-urlencoded"},
-        {"Cache-control", "no-cache"},
-        {"Pragma", "no-cache"},
-        {"Host", http.HostHeaderValue()},
-        {"Accept", "*/*"},
-        {"Accept-Language", "en"},
-        {"Referer", TranslationService::Referer()},
-        {"User-Agent", TranslationService::UserAgent},
-    };
+    http.RequestHeaders = ClassicHeaderProfile(http.BaseUrl());
     http.HttpVersion = THttpVersion::Http11;
 }
 

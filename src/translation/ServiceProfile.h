@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <chrono>
 
-// The translation service and the fixed parts of every request sent to it.
+// Google's web translation service as the designed request meets it, and the bounds of every
+// request.
 namespace TranslationService {
 
 // Host name of the service; the request goes to https://Host and the Host header names it.
@@ -35,6 +36,12 @@ inline constexpr char UserAgent[] =
 // hand-shakes), the longest silence once the request is under way, and the largest answer.
 inline constexpr std::chrono::milliseconds ConnectTimeout{15000};
 inline constexpr std::chrono::milliseconds IdleTimeout{30000};
-inline constexpr qint64 MaxAnswerSize = 32 * 1024 * 1024;
+inline constexpr qint64 MaxAnswerSize = 4 * 1024 * 1024;
+
+// A trickling server: an answer slower than this many bytes in the window is abandoned, and so
+// is one that has not arrived whole within the total time.
+inline constexpr qint64 LowSpeedBytes = 1024;
+inline constexpr std::chrono::seconds LowSpeedWindow{30};
+inline constexpr std::chrono::milliseconds TotalTimeout{120000};
 
 } // namespace TranslationService

@@ -1,5 +1,9 @@
 #include "FakeService.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -67,6 +71,38 @@ TFakeReply TFakeReply::Garbage(qint64 size)
     return reply;
 }
 
+TFakeReply TFakeReply::Trickle(const QByteArray& body, int intervalMs)
+{
+    TFakeReply reply = Json(body);
+    reply.TrickleMs = intervalMs;
+    return reply;
+}
+
+TFakeReply TFakeReply::UnusualTraffic(int status)
+{
+    TFakeReply reply = WithStatus(
+        status, status == 429 ? "Too Many Requests" : "Service Unavailable",
+        "<html><head><title>Sorry...</title></head><body><div>Our systems have detected unusual "
+        "traffic from your computer network. This page checks to see if it's really you "
+        "sending the requests, and not a robot.</div></body></html>");
+    reply.WithHeader("Content-Type", "text/html; charset=UTF-8");
+    return reply;
+}
+
+TFakeReply TFakeReply::DjAnswer(const QStringList& pieces)
+{
+    QJsonArray sentences;
+    for (const QString& piece : pieces)
+        sentences.append(QJsonObject{{QStringLiteral("trans"), piece},
+                                     {QStringLiteral("orig"), QStringLiteral("x")},
+                                     {QStringLiteral("backend"), 10}});
+    const QJsonObject root{{QStringLiteral("sentences"), sentences},
+                           {QStringLiteral("src"), QStringLiteral("en")},
+                           {QStringLiteral("confidence"), 1.0},
+                           {QStringLiteral("spell"), QJsonObject()}};
+    return Json(QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
 TFakeReply& TFakeReply::WithHeader(const QByteArray& name, const QByteArray& value)
 {
     Headers.append(qMakePair(name, value));
@@ -114,19 +150,34 @@ void SendFiller(int fd, qint64 size)
     }
 }
 
-QByteArray ReplyBytes(const TFakeReply& reply)
+QByteArray ReplyHead(const TFakeReply& reply, bool keepAlive)
 {
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.Status) + ' ' + reply.Reason + "\r\n";
     const qint64 length =
         reply.DeclaredLength >= 0 ? reply.DeclaredLength : reply.Body.size() + reply.FillerSize;
     if (reply.SendLength)
         bytes += "Content-Length: " + QByteArray::number(length) + "\r\n";
-    bytes += "Connection: close\r\n";
+    bytes += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     for (const auto& header : reply.Headers)
         bytes += header.first + ": " + header.second + "\r\n";
     bytes += "\r\n";
-    bytes += reply.Body;
     return bytes;
+}
+
+QByteArray ReplyBytes(const TFakeReply& reply, bool keepAlive = false)
+{
+    return ReplyHead(reply, keepAlive) + reply.Body;
+}
+
+// The length a request head announces for its body; 0 without one.
+qint64 ContentLength(const QByteArray& head)
+{
+    for (const QByteArray& line : head.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.toLower().startsWith("content-length:"))
+            return trimmed.mid(15).trimmed().toLongLong();
+    }
+    return 0;
 }
 
 int ConnectTo(const QByteArray& host, quint16 port)
@@ -170,6 +221,8 @@ struct TFakeService::TState
     mutable std::condition_variable Changed;
     std::deque<TFakeReply> Queue;
     TFakeReply DefaultReply = TFakeReply::Json(R"({"sentences":[]})");
+    TFakeRoute Route;
+    bool KeepAlive = false;
     QByteArray ProxyAuthorization; // expected "Basic ..." value, empty: none demanded
     QList<QByteArray> Requests;
     int Connections = 0;
@@ -194,26 +247,39 @@ struct TFakeService::TState
         return ::poll(&fd, 1, 0) > 0;
     }
 
-    // Reads up to the end of the request head; empty when the peer went away first.
-    QByteArray ReadHead(int fd) const
+    // Reads one request, head and body (by its Content-Length); empty when the peer went away
+    // first. Bytes past the request stay in pending for the next one.
+    QByteArray ReadRequest(int fd, QByteArray& pending) const
     {
-        QByteArray bytes;
         char buffer[16384];
-        while (!bytes.contains("\r\n\r\n")) {
+        qsizetype total = -1;
+        for (;;) {
+            const qsizetype headEnd = pending.indexOf("\r\n\r\n");
+            if (headEnd >= 0 && total < 0)
+                total = headEnd + 4 + ContentLength(pending.left(headEnd + 4));
+            if (total >= 0 && pending.size() >= total) {
+                const QByteArray request = pending.left(total);
+                pending.remove(0, total);
+                return request;
+            }
             if (!WaitReadable(fd, -1))
                 return QByteArray();
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0)
                 return QByteArray();
-            bytes.append(buffer, n);
+            pending.append(buffer, n);
         }
-        return bytes;
     }
 
-    TFakeReply NextReply(bool& scripted)
+    TFakeReply NextReply(bool& scripted, const QByteArray& request = QByteArray())
     {
-        std::lock_guard<std::mutex> lock(Mutex);
+        std::unique_lock<std::mutex> lock(Mutex);
         scripted = !Queue.empty();
+        if (!scripted && Route) {
+            const TFakeRoute route = Route;
+            lock.unlock();
+            return route(request);
+        }
         if (!scripted)
             return DefaultReply;
         TFakeReply reply = Queue.front();
@@ -228,7 +294,18 @@ struct TFakeService::TState
         Changed.notify_all();
     }
 
-    void Perform(int fd, const TFakeReply& reply) const
+    // Sends the body a byte at a time; false when the client went away or the service stops.
+    bool SendTrickle(int fd, const QByteArray& body, int intervalMs) const
+    {
+        for (const char byte : body) {
+            pollfd stop{StopPipe[0], POLLIN, 0};
+            if (::poll(&stop, 1, intervalMs) > 0 || !SendAll(fd, QByteArray(1, byte)))
+                return false;
+        }
+        return true;
+    }
+
+    void Perform(int fd, const TFakeReply& reply, bool keepAlive = false) const
     {
         if (reply.DelayMs > 0) {
             pollfd stop{StopPipe[0], POLLIN, 0};
@@ -237,8 +314,12 @@ struct TFakeService::TState
         }
         switch (reply.Action) {
         case TFakeReply::TAction::Answer:
-            if (SendAll(fd, ReplyBytes(reply)))
+            if (reply.TrickleMs > 0) {
+                if (SendAll(fd, ReplyHead(reply, keepAlive)))
+                    SendTrickle(fd, reply.Body, reply.TrickleMs);
+            } else if (SendAll(fd, ReplyBytes(reply, keepAlive))) {
                 SendFiller(fd, reply.FillerSize);
+            }
             break;
         case TFakeReply::TAction::CloseWithoutAnswer:
             break;
@@ -346,15 +427,29 @@ struct TFakeService::TState
 
     void Serve(int fd)
     {
-        const QByteArray request = ReadHead(fd);
-        if (!request.isEmpty()) {
+        QByteArray pending;
+        for (;;) {
+            const QByteArray request = ReadRequest(fd, pending);
+            if (request.isEmpty())
+                break;
             Record(request);
             if (Mode == TFakeMode::Proxy) {
                 ServeProxy(fd, request);
-            } else {
-                bool scripted = false;
-                Perform(fd, NextReply(scripted));
+                break;
             }
+            bool scripted = false;
+            const TFakeReply reply = NextReply(scripted, request);
+            bool keepAlive = false;
+            {
+                std::lock_guard<std::mutex> lock(Mutex);
+                keepAlive = KeepAlive;
+            }
+            keepAlive = keepAlive && reply.Action == TFakeReply::TAction::Answer &&
+                        reply.SendLength && reply.DeclaredLength < 0 &&
+                        !request.toLower().contains("\r\nconnection: close\r\n");
+            Perform(fd, reply, keepAlive);
+            if (!keepAlive)
+                break;
         }
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
@@ -455,6 +550,18 @@ void TFakeService::SetDefaultReply(const TFakeReply& reply)
     FState->DefaultReply = reply;
 }
 
+void TFakeService::SetRoute(TFakeRoute route)
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    FState->Route = std::move(route);
+}
+
+void TFakeService::SetKeepAlive(bool keepAlive)
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    FState->KeepAlive = keepAlive;
+}
+
 void TFakeService::RequireProxyCredentials(const QByteArray& userName, const QByteArray& password)
 {
     std::lock_guard<std::mutex> lock(FState->Mutex);
@@ -490,4 +597,94 @@ void TFakeService::ClearRequests()
 {
     std::lock_guard<std::mutex> lock(FState->Mutex);
     FState->Requests.clear();
+}
+
+namespace {
+
+QString Decoded(QByteArray encoded)
+{
+    encoded.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+}
+
+QString ValueIn(const QByteArray& pairs, const QByteArray& key)
+{
+    for (const QByteArray& pair : pairs.split('&')) {
+        if (pair.startsWith(key + '='))
+            return Decoded(pair.mid(key.size() + 1));
+    }
+    return QString();
+}
+
+QByteArray Target(const QByteArray& request)
+{
+    const QList<QByteArray> parts = request.left(request.indexOf("\r\n")).split(' ');
+    return parts.value(1);
+}
+
+QByteArray HostOf(const QByteArray& request)
+{
+    const qsizetype at = request.indexOf("\r\nHost: ");
+    return at < 0 ? QByteArray() : request.mid(at + 8, request.indexOf("\r\n", at + 2) - at - 8);
+}
+
+} // namespace
+
+QByteArray FakeRequest::Method(const QByteArray& request)
+{
+    return request.left(request.indexOf(' '));
+}
+
+QByteArray FakeRequest::Path(const QByteArray& request)
+{
+    const QByteArray target = Target(request);
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+QByteArray FakeRequest::Body(const QByteArray& request)
+{
+    const qsizetype headEnd = request.indexOf("\r\n\r\n");
+    return headEnd < 0 ? QByteArray() : request.mid(headEnd + 4);
+}
+
+QString FakeRequest::QueryValue(const QByteArray& request, const QByteArray& key)
+{
+    const QByteArray target = Target(request);
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? QString() : ValueIn(target.mid(query + 1), key);
+}
+
+QString FakeRequest::FormValue(const QByteArray& request, const QByteArray& key)
+{
+    return ValueIn(Body(request), key);
+}
+
+QString FakeTranslation(const QString& text)
+{
+    if (text == QLatin1String("Hello"))
+        return QStringLiteral("Bonjour");
+    return text.toUpper();
+}
+
+TFakeRoute GoogleRoute()
+{
+    return [](const QByteArray& request) {
+        const QByteArray path = FakeRequest::Path(request);
+        QString text;
+        if (FakeRequest::Method(request) == "GET" && path == "/translate_a/t") {
+            if (QByteArray("http://").size() + HostOf(request).size() + Target(request).size() >
+                2000)
+                return TFakeReply::WithStatus(414, "Request-URI Too Large");
+            text = FakeRequest::QueryValue(request, "text");
+        } else if (FakeRequest::Method(request) == "POST" && path == "/translate_a/single") {
+            text = FakeRequest::FormValue(request, "q");
+            if (text.toUcs4().size() > 5000)
+                return TFakeReply::WithStatus(413, "Payload Too Large");
+        } else {
+            return TFakeReply::WithStatus(404, "Not Found");
+        }
+        // A line break comes back as the JSON escapes \r\n, as the service sends it.
+        return TFakeReply::DjAnswer({FakeTranslation(text)});
+    };
 }

@@ -18,12 +18,20 @@
 // line in origin form, headers unchanged) with the answer relayed back; CONNECT opens a
 // tunnel. It can demand Basic credentials first (407 until they match).
 //
-// Connections are closed after each answer.
+// Connections are closed after each answer, unless keep-alive is on (SetKeepAlive): then a
+// connection serves one request after another until the client closes it or asks for close.
+//
+// A route (SetRoute) answers every request the queue does not: a function of the request's
+// bytes. GoogleRoute() is a small stand-in for Google's service that "translates" the text of
+// the designed request and of the current web request (POST /translate_a/single, dj=1).
 
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 struct TFakeReply
@@ -48,6 +56,8 @@ struct TFakeReply
     // announced length. They are sent piece by piece as the client takes them, never held in
     // memory whole, so an answer of any size costs little.
     qint64 FillerSize = 0;
+    // Milliseconds between the bytes of Body (0: all at once): a trickling server.
+    int TrickleMs = 0;
 
     static TFakeReply Json(const QByteArray& body); // 200, application/json; charset=UTF-8
     static TFakeReply WithStatus(int status, const QByteArray& reason,
@@ -57,12 +67,39 @@ struct TFakeReply
     static TFakeReply Stall();
     static TFakeReply Truncated(const QByteArray& body, qint64 declaredLength);
     static TFakeReply Garbage(qint64 size); // 200 with `size` bytes of filler
+    // 200 with the body sent one byte every intervalMs.
+    static TFakeReply Trickle(const QByteArray& body, int intervalMs);
+    // Google's answer to a client it has blocked: 429 with its "unusual traffic" HTML page.
+    static TFakeReply UnusualTraffic(int status = 429);
+    // The answer of the current web request (dj=1) with these translated pieces.
+    static TFakeReply DjAnswer(const QStringList& pieces);
 
     TFakeReply& WithHeader(const QByteArray& name, const QByteArray& value);
     TFakeReply& WithDelay(int milliseconds);
 };
 
 Q_DECLARE_METATYPE(TFakeReply)
+
+// Reading a recorded request.
+namespace FakeRequest {
+QByteArray Method(const QByteArray& request);
+QByteArray Path(const QByteArray& request); // without the query
+QByteArray Body(const QByteArray& request);
+// A value of the query or of a form body, percent-decoded ('+' is a blank).
+QString QueryValue(const QByteArray& request, const QByteArray& key);
+QString FormValue(const QByteArray& request, const QByteArray& key);
+} // namespace FakeRequest
+
+using TFakeRoute = std::function<TFakeReply(const QByteArray& request)>;
+
+// The fake's translation of a text: "Hello" is "Bonjour", any other text its upper case.
+QString FakeTranslation(const QString& text);
+
+// Google's service in small: GET /translate_a/t (text in the query, refused with 414 when the
+// URL is over 2000 bytes) and POST /translate_a/single (text in the body, refused with 413
+// over 5000 characters) answer with FakeTranslation of the text; line breaks come back
+// escaped, as the service sends them. Anything else is 404.
+TFakeRoute GoogleRoute();
 
 enum class TFakeMode
 {
@@ -84,6 +121,9 @@ public:
     void Enqueue(const TFakeReply& reply);
     // The reply once the queue is empty; at first 200 with {"sentences":[]}.
     void SetDefaultReply(const TFakeReply& reply);
+    // Answers requests when the queue is empty, instead of the default reply.
+    void SetRoute(TFakeRoute route);
+    void SetKeepAlive(bool keepAlive);
     // Proxy mode: answer 407 with a Basic challenge until a request carries these.
     void RequireProxyCredentials(const QByteArray& userName, const QByteArray& password);
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "HttpClient.h"
+#include "TranslationFailure.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// Language codes of one translation ("en", "fr").
+struct TLanguagePair
+{
+    QString Source;
+    QString Target;
+};
+
+// How much text one chunk may hold: the cost of each code point, and the budget of one chunk.
+// A chunk fits when the sum of its code points' costs is at most Budget.
+struct TChunkLimit
+{
+    std::function<qsizetype(char32_t)> CostOf;
+    qsizetype Budget = 0;
+    bool Fits(QStringView text) const;
+};
+
+// What an engine read from one answer: one text per chunk of the request, a failure, or the
+// wish to send the request again (as attempt + 1).
+struct TEngineReading
+{
+    QStringList Texts;
+    std::optional<TTranslationFailure> Failure;
+    bool Retry = false;
+
+    static TEngineReading Translated(QStringList texts);
+    static TEngineReading Failed(TTranslationFailure failure);
+    static TEngineReading TryAgain();
+};
+
+// A translation service, as the chunk orchestration (TranslateText) drives it. The engine only
+// describes its requests and reads their answers; the orchestration sends them. It owns its
+// identity: host, path, agent and header profile.
+class TEngine
+{
+public:
+    virtual ~TEngine() = default;
+
+    // Its name in the settings ("google-classic").
+    virtual QString Id() const = 0;
+
+    // The most one chunk may hold for this language pair.
+    virtual TChunkLimit ChunkLimit(const TLanguagePair& languages) const = 0;
+
+    // Which chunks go together in one request: lists of chunk indices, in order. By default
+    // every chunk goes alone.
+    virtual QList<QList<int>> Batches(const QStringList& chunks) const;
+
+    // The request for some chunks; attempt counts the retries the engine asked for (0 first).
+    virtual THttpRequest Request(const QStringList& chunks, const TLanguagePair& languages,
+                                 int attempt) const = 0;
+
+    // Reads the answer to Request(chunks, languages, attempt): chunkCount texts or a failure.
+    virtual TEngineReading Read(const THttpAnswer& answer, int chunkCount, int attempt) const = 0;
+};
+
+// The engines the program offers, by their names in the settings.
+namespace EngineIds {
+inline const QString GoogleClassic = QStringLiteral("google-classic");
+inline const QString GoogleWeb = QStringLiteral("google-web");
+} // namespace EngineIds
+
+// Settings an engine may need beyond where its service is.
+struct TEngineSettings
+{
+    QString Id = EngineIds::GoogleClassic;
+    QString GoogleClient; // empty: the engine's default
+    QByteArray BaseUrl;   // empty: the engine's own service
+};
+
+// The engine a settings value names; an unknown or empty name gives the classic engine.
+std::unique_ptr<TEngine> MakeEngine(const TEngineSettings& settings);

@@ -1,0 +1,58 @@
+#include "TranslationText.h"
+
+#include <QStringList>
+
+QString TrimControlCharacters(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString TranslationToMarkup(const QString& translated)
+{
+    const QString lineBreak = QStringLiteral("<br>");
+    QStringList pieces = translated.split(lineBreak);
+    for (QString& piece : pieces)
+        piece.replace(QLatin1Char('<'), QLatin1String("&lt;"))
+            .replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return pieces.join(lineBreak);
+}
+
+namespace {
+
+// One fix-up over the whole text in one pass: every occurrence, left to right, ignoring case.
+// No replacement holds a backslash, so none forms a new occurrence of any pattern.
+QString Replaced(const QString& text, const QString& pattern, const QString& replacement)
+{
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(pattern, from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        if (out.isEmpty())
+            out.reserve(text.size());
+        out += QStringView(text).mid(from, at - from);
+        out += replacement;
+        from = at + pattern.size();
+    }
+    if (from == 0)
+        return text;
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+} // namespace
+
+QString ApplyFixUps(const QString& text)
+{
+    QString fixed = text;
+    for (const auto& [pattern, replacement] : TranslationFixUps)
+        fixed = Replaced(fixed, pattern, replacement);
+    return fixed;
+}
