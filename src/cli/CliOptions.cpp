@@ -139,5 +139,6 @@ Exit status:
   4  the service refused the request: refused, too many requests, key refused
   5  the answer is not a translation, or the service failed (server error)
   6  the input cannot be read, or is not text (binary, damaged UTF-16)
+130  interrupted (Ctrl-C); nothing written to standard output
 )");
 }

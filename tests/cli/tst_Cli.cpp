@@ -229,7 +229,7 @@ void TestCli::helpAndVersion()
         QVERIFY(help.Out.startsWith("Usage: ravozuv-cli"));
         for (const char* line : {"--from en|fr", "--to en|fr", "--engine NAME", "--input FILE",
                                  "--config FILE", "--quiet", "--version", "Exit status:", "  0  ",
-                                 "  2  ", "  3  ", "  4  ", "  5  ", "  6  "})
+                                 "  2  ", "  3  ", "  4  ", "  5  ", "  6  ", "130  "})
             QVERIFY2(help.Out.contains(line), line);
     }
     const TCliRun version = f.Run(Args({"--version"}));
