@@ -1,6 +1,7 @@
 #include "frm_About.h"
 
 #include "CurrentLanguage.h"
+#include "ProgramVersion.h"
 #include "Publisher.h"
 #include "smlLangRes.h"
 
@@ -91,7 +92,7 @@ void TfrmAbout::FormCreate()
     TfrmRoot::FormCreate();
     ApplyLanguage();
     labProduct->setText(QStringLiteral("FREE Ravozuv"));
-    labVer->setText(QStringLiteral("Ver 1.3.0"));
+    labVer->setText(QStringLiteral("Ver ") + ProgramVersion());
     labCopy->setText(Publisher::Notice);
     for (QLabel* label : {labProduct, labVer, labCopy})
         WidenToText(label);

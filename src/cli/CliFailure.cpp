@@ -1,0 +1,101 @@
+#include "CliFailure.h"
+
+namespace {
+
+struct TCauseText
+{
+    const char* Cause;
+    const char* Remedy;
+};
+
+TCauseText CauseTextOf(TFailureKind kind)
+{
+    switch (kind) {
+    case TFailureKind::Unreachable:
+        return {"The translation service cannot be reached",
+                "Check the network connection and the proxy settings."};
+    case TFailureKind::TimedOut:
+        return {"The translation service did not answer in time",
+                "Try again later, or check the network connection and the proxy settings."};
+    case TFailureKind::Tls:
+        return {"The secure connection to the translation service failed",
+                "Check the system's date and certificates, and the proxy settings."};
+    case TFailureKind::Refused:
+        return {"The service refused the request",
+                "Choose another service with --engine or in the program's Options."};
+    case TFailureKind::KeyRefused:
+        return {"The service refused the key it was given", "Check the key in Options."};
+    case TFailureKind::QuotaExceeded:
+        return {"The service's quota for the key is used up",
+                "Wait until it is renewed, or choose another service with --engine."};
+    case TFailureKind::RateLimited:
+        return {"The service refused the request: too many requests",
+                "Wait a while, or choose another service with --engine."};
+    case TFailureKind::TooLong:
+        return {"The service refused the text as too long", "Translate a shorter text."};
+    case TFailureKind::ServerError:
+        return {"The translation service failed", "Try again later."};
+    case TFailureKind::BadStatus:
+        return {"The translation service gave an unexpected answer",
+                "Try again later, or choose another service with --engine."};
+    case TFailureKind::Unreadable:
+        return {"The service's answer is not a translation",
+                "Try again later, or choose another service with --engine."};
+    case TFailureKind::Closed:
+        return {"The service closed the connection without an answer", "Try again later."};
+    case TFailureKind::Cancelled:
+        return {"The translation was interrupted", ""};
+    case TFailureKind::Busy:
+        return {"Another translation was under way", "Try again."};
+    case TFailureKind::Misconfigured:
+        return {"The settings cannot work", "Correct the proxy settings in Options."};
+    }
+    return {"The translation failed", ""};
+}
+
+} // namespace
+
+TExitCode ExitCodeOf(TFailureKind kind)
+{
+    switch (kind) {
+    case TFailureKind::Unreachable:
+    case TFailureKind::TimedOut:
+    case TFailureKind::Tls:
+        return ExitUnreachable;
+    case TFailureKind::Refused:
+    case TFailureKind::KeyRefused:
+    case TFailureKind::QuotaExceeded:
+    case TFailureKind::RateLimited:
+        return ExitRefused;
+    case TFailureKind::TooLong:
+    case TFailureKind::ServerError:
+    case TFailureKind::BadStatus:
+    case TFailureKind::Unreadable:
+    case TFailureKind::Closed:
+    case TFailureKind::Busy:
+        return ExitBadAnswer;
+    case TFailureKind::Cancelled:
+        return ExitInterrupted;
+    case TFailureKind::Misconfigured:
+        return ExitUsage;
+    }
+    return ExitBadAnswer;
+}
+
+QString FailureMessage(const TTranslationFailure& failure)
+{
+    const TCauseText text = CauseTextOf(failure.Kind);
+    QString message = QString::fromUtf8(text.Cause);
+    const QString reason = failure.Reason.simplified();
+    if (failure.HttpStatus != 0)
+        message += QStringLiteral(" (HTTP %1%2)")
+                       .arg(failure.HttpStatus)
+                       .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
+    else if (!reason.isEmpty())
+        message += QStringLiteral(": ") + reason;
+    message += QStringLiteral(". ") + QString::fromUtf8(text.Remedy);
+    message = message.trimmed();
+    if (!failure.Detail.isEmpty())
+        message += QStringLiteral("\nDetail: ") + failure.Detail.simplified();
+    return message;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ExitCodes.h"
+#include "TranslationFailure.h"
+
+#include <QString>
+
+// The exit status a failure of the translation stands for.
+TExitCode ExitCodeOf(TFailureKind kind);
+
+// What the user reads on standard error: the cause, with the HTTP status when there was one,
+// and what to do about it; the technical detail on a line of its own.
+QString FailureMessage(const TTranslationFailure& failure);

@@ -1,0 +1,144 @@
+#include "CliOptions.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const QString FromName = QStringLiteral("from");
+const QString ToName = QStringLiteral("to");
+const QString EngineName = QStringLiteral("engine");
+const QString InputName = QStringLiteral("input");
+const QString ConfigName = QStringLiteral("config");
+const QString QuietName = QStringLiteral("quiet");
+const QString HelpName = QStringLiteral("help");
+const QString VersionName = QStringLiteral("version");
+
+void DeclareOptions(QCommandLineParser& parser)
+{
+    parser.addOptions({
+        {{QStringLiteral("f"), FromName}, QString(), QStringLiteral("LANG")},
+        {{QStringLiteral("t"), ToName}, QString(), QStringLiteral("LANG")},
+        {{QStringLiteral("e"), EngineName}, QString(), QStringLiteral("NAME")},
+        {{QStringLiteral("i"), InputName}, QString(), QStringLiteral("FILE")},
+        {{QStringLiteral("c"), ConfigName}, QString(), QStringLiteral("FILE")},
+        {{QStringLiteral("q"), QuietName}, QString()},
+        {{QStringLiteral("h"), HelpName}, QString()},
+        {VersionName, QString()},
+    });
+}
+
+// A language option's value in its stored form, or an empty text when it is not a language the
+// program translates.
+QString LanguageCode(const QString& value)
+{
+    const QString code = value.trimmed().toLower();
+    return code == u"en" || code == u"fr" ? code : QString();
+}
+
+// Reads the language options; fills in the other language when only one is given.
+QString ReadLanguages(const QCommandLineParser& parser, TCliOptions& options)
+{
+    for (const QString& name : {FromName, ToName}) {
+        if (!parser.isSet(name))
+            continue;
+        const QString code = LanguageCode(parser.value(name));
+        if (code.isEmpty())
+            return QStringLiteral("--%1: '%2' is not a language; use en or fr")
+                .arg(name, parser.value(name));
+        (name == FromName ? options.From : options.To) = code;
+    }
+    const auto other = [](const QString& code) {
+        return code == u"en" ? QStringLiteral("fr") : QStringLiteral("en");
+    };
+    if (options.From.isEmpty() && !options.To.isEmpty())
+        options.From = other(options.To);
+    if (options.To.isEmpty() && !options.From.isEmpty())
+        options.To = other(options.From);
+    if (!options.From.isEmpty() && options.From == options.To)
+        return QStringLiteral("--from and --to name the same language");
+    return QString();
+}
+
+// Reads the options with a value other than the languages.
+QString ReadValues(const QCommandLineParser& parser, TCliOptions& options)
+{
+    options.Engine = parser.value(EngineName).trimmed();
+    options.InputFile = parser.value(InputName);
+    options.ConfigFile = parser.value(ConfigName);
+    const std::pair<QString, const QString*> values[] = {{EngineName, &options.Engine},
+                                                         {InputName, &options.InputFile},
+                                                         {ConfigName, &options.ConfigFile}};
+    for (const auto& [name, value] : values) {
+        if (parser.isSet(name) && value->isEmpty())
+            return QStringLiteral("--%1 needs a value").arg(name);
+    }
+    if (!options.InputFile.isEmpty() && !options.Words.isEmpty())
+        return QStringLiteral("give either a text or --input, not both");
+    return QString();
+}
+
+} // namespace
+
+TCliParse ParseCliOptions(const QStringList& arguments)
+{
+    TCliParse parse;
+    QCommandLineParser parser;
+    DeclareOptions(parser);
+    // The parser expects the program's name first.
+    if (!parser.parse(QStringList{QStringLiteral("ravozuv-cli")} + arguments)) {
+        parse.Error = parser.errorText();
+        return parse;
+    }
+    TCliOptions& options = parse.Options;
+    options.Help = parser.isSet(HelpName);
+    options.Version = parser.isSet(VersionName);
+    options.Quiet = parser.isSet(QuietName);
+    options.Words = parser.positionalArguments();
+    parse.Error = ReadLanguages(parser, options);
+    if (parse.Error.isEmpty())
+        parse.Error = ReadValues(parser, options);
+    return parse;
+}
+
+QString CliUsageText()
+{
+    return QStringLiteral(
+        "Usage: ravozuv-cli [-f en|fr] [-t en|fr] [-e NAME] [-c FILE] [-q] [TEXT...]\n"
+        "       ravozuv-cli [options] -i FILE\n"
+        "       ravozuv-cli --help | --version\n");
+}
+
+QString CliHelpText()
+{
+    return CliUsageText() + QStringLiteral(R"(
+Translates TEXT (the words joined by blanks), or the text of standard input when no TEXT
+is given, between English and French, and writes the translation to standard output.
+
+Options:
+  -f, --from en|fr   the language of the text (alone: translate into the other one)
+  -t, --to en|fr     the language to translate into (alone: from the other one);
+                     with neither, the direction stored in the settings
+  -e, --engine NAME  the translation service, by its name in the settings
+                     (google-classic, google-web, ...); default: the stored one
+  -i, --input FILE   translate the text of FILE ("-": standard input); UTF-8,
+                     UTF-16 with a byte-order mark, or the system's 8-bit code page
+  -c, --config FILE  the settings file to read (proxy, service, direction);
+                     default: the windowed program's. It is never written.
+  -q, --quiet        no progress display
+  -h, --help         this text
+      --version      the program's version
+
+On a terminal, a long text translated in several pieces shows its progress on
+standard error. When the translation fails, the cause and a remedy go to standard
+error and nothing to standard output.
+
+Exit status:
+  0  translated
+  2  unknown option, bad value, or settings that cannot work
+  3  the service cannot be reached, or did not answer in time
+  4  the service refused the request: refused, too many requests, key refused
+  5  the answer is not a translation, or the service failed (server error)
+  6  the input cannot be read, or is not text (binary, damaged UTF-16)
+130  interrupted (Ctrl-C); nothing written to standard output
+)");
+}

@@ -1,0 +1,165 @@
+#include "CliRun.h"
+
+#include "CliFailure.h"
+#include "CliInput.h"
+#include "CliOptions.h"
+#include "Error.h"
+#include "Interruption.h"
+#include "NamedEngine.h"
+#include "Params.h"
+#include "ProgramVersion.h"
+#include "ProgressDisplay.h"
+#include "ProxySettings.h"
+#include "SettingsLocation.h"
+#include "TextTranslator.h"
+#include "TranslationText.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Where the requests go instead of the engine's own service: a local mirror or a test's
+// stand-in.
+constexpr char ServiceUrlVariable[] = "RAVOZUV_SERVICE_URL";
+
+void Write(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int Complain(TExitCode code, const QString& message)
+{
+    Write(stderr, QStringLiteral("ravozuv-cli: ") + message + QLatin1Char('\n'));
+    return code;
+}
+
+int UsageError(const QString& message)
+{
+    Write(stderr, QStringLiteral("ravozuv-cli: ") + message + QLatin1Char('\n') + CliUsageText() +
+                      QStringLiteral("Try 'ravozuv-cli --help' for more.\n"));
+    return ExitUsage;
+}
+
+// Everything a translation needs, gathered from the options and the settings.
+struct TRunSetup
+{
+    TParams Settings;
+    std::unique_ptr<TEngine> Engine;
+    TLanguagePair Languages;
+    QByteArray BaseUrl; // empty: the engine's own service
+};
+
+// Reads the settings file; an empty text, or the reason it cannot be used.
+QString ReadSettings(const TCliOptions& options, TParams& params)
+{
+    if (options.ConfigFile.isEmpty()) {
+        ReadParams(params, DefaultSettingsFile());
+        return QString();
+    }
+    const QFileInfo info(options.ConfigFile);
+    if (!info.isFile() || !info.isReadable())
+        return QStringLiteral("the settings file \"%1\" cannot be read").arg(options.ConfigFile);
+    ReadParams(params, options.ConfigFile);
+    return QString();
+}
+
+TLanguagePair LanguagesOf(const TCliOptions& options, const TParams& params)
+{
+    if (!options.From.isEmpty())
+        return TLanguagePair{options.From, options.To};
+    const bool englishToFrench = params.Direction == 0;
+    return TLanguagePair{englishToFrench ? QStringLiteral("en") : QStringLiteral("fr"),
+                         englishToFrench ? QStringLiteral("fr") : QStringLiteral("en")};
+}
+
+// Settles the engine and the languages; an empty text, or the usage error.
+QString Prepare(const TCliOptions& options, TRunSetup& setup)
+{
+    if (const QString error = ReadSettings(options, setup.Settings); !error.isEmpty())
+        return error;
+    setup.BaseUrl = qgetenv(ServiceUrlVariable);
+    TEngineSettings engineSettings = EngineSettingsOf(setup.Settings, options.Engine);
+    engineSettings.BaseUrl = setup.BaseUrl;
+    // A name given here must be known; a stored one falls back as in the windowed program.
+    setup.Engine =
+        options.Engine.isEmpty() ? MakeEngine(engineSettings) : MakeNamedEngine(engineSettings);
+    if (!setup.Engine)
+        return QStringLiteral("--engine: there is no service named '%1'").arg(options.Engine);
+    setup.Languages = LanguagesOf(options, setup.Settings);
+    return QString();
+}
+
+TCliInput ReadText(const TCliOptions& options)
+{
+    if (!options.Words.isEmpty()) {
+        TCliInput input;
+        input.Text = options.Words.join(QLatin1Char(' '));
+        return input;
+    }
+    return options.InputFile.isEmpty() ? ReadStandardInput() : ReadInputFile(options.InputFile);
+}
+
+// The translation as plain text: line breaks for the pane's "<br>", escapes fixed.
+QString PlainTranslation(QString translated)
+{
+    translated.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+    return ApplyFixUps(translated);
+}
+
+int Translate(const TCliOptions& options, TRunSetup& setup)
+{
+    THttpClient http(setup.BaseUrl.isEmpty() ? TranslationService::DefaultBaseUrl()
+                                             : setup.BaseUrl);
+    try {
+        ApplyProxySettings(http, setup.Settings);
+    } catch (const ERavozuvError& error) {
+        return Complain(ExitUsage, QStringLiteral("the proxy settings cannot work: %1. Correct "
+                                                  "them in the program's Options.")
+                                       .arg(error.Message()));
+    }
+    const TCliInput input = ReadText(options);
+    if (!input.Ok())
+        return Complain(ExitBadInput, input.Error + QLatin1Char('.'));
+    const QString text = TrimControlCharacters(input.Text);
+    if (text.isEmpty())
+        return ExitSuccess; // nothing to translate, nothing sent
+    TProgressDisplay progress(!options.Quiet);
+    TTranslationResult result;
+    {
+        // Ctrl-C abandons the requests under way; the program then ends as after a failure.
+        const TInterruptWatcher interruption([&http] { http.Abandon(); });
+        result = TranslateText(http, *setup.Engine, text, setup.Languages,
+                               [&progress](int done, int total) { progress.Show(done, total); });
+    }
+    progress.Clear();
+    if (!result.Ok())
+        return Complain(ExitCodeOf(result.Failure().Kind), FailureMessage(result.Failure()));
+    Write(stdout, PlainTranslation(result.Text()) + QLatin1Char('\n'));
+    return ExitSuccess;
+}
+
+} // namespace
+
+int RunCli(const QStringList& arguments)
+{
+    const TCliParse parse = ParseCliOptions(arguments);
+    if (!parse.Ok())
+        return UsageError(parse.Error);
+    const TCliOptions& options = parse.Options;
+    if (options.Help) {
+        Write(stdout, CliHelpText());
+        return ExitSuccess;
+    }
+    if (options.Version) {
+        Write(stdout, QStringLiteral("ravozuv-cli ") + ProgramVersion() + QLatin1Char('\n'));
+        return ExitSuccess;
+    }
+    TRunSetup setup;
+    if (const QString error = Prepare(options, setup); !error.isEmpty())
+        return UsageError(error);
+    return Translate(options, setup);
+}
