@@ -1,6 +1,5 @@
 #include "CliInput.h"
 
-#include "CodePage.h"
 #include "TextFileDecoding.h"
 
 #include <QFile>
@@ -23,26 +22,12 @@ QString TooLarge(const QString& name)
         .arg(MaxInputSize / (1024 * 1024));
 }
 
-// Whether a surrogate stands alone: UTF-16 that does not stand for any text, which the service
-// would receive mangled.
-bool HasUnpairedSurrogate(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 TCliInput DecodeInput(const QByteArray& bytes, const QString& name)
 {
     TCliInput input;
-    if (DecodeTextFile(bytes, CurrentCodePage(), input.Text) != TTextDecoding::Ok ||
-        HasUnpairedSurrogate(input.Text))
+    if (DecodeTextFile(bytes, input.Text) != TTextDecoding::Ok)
         return Failure(QStringLiteral("%1 is not text (binary data or damaged UTF-16)").arg(name));
     input.Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     input.Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

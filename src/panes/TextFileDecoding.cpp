@@ -6,12 +6,24 @@
 
 namespace {
 
+// Whether a surrogate stands alone: damaged UTF-16 that stands for no text at all.
+bool HasUnpairedSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 TTextDecoding Decoded(QStringDecoder& decoder, QByteArrayView bytes, QString& text)
 {
     if (bytes.size() % 2 != 0)
         return TTextDecoding::Binary; // UTF-16 comes in pairs of bytes
     QString decoded = decoder.decode(bytes);
-    if (decoder.hasError() || decoded.contains(QChar(0)))
+    if (decoder.hasError() || decoded.contains(QChar(0)) || HasUnpairedSurrogate(decoded))
         return TTextDecoding::Binary;
     text = std::move(decoded);
     return TTextDecoding::Ok;

@@ -1,7 +1,6 @@
 // The command-line translator, run as a separate process against the fake service: options,
 // standard input and arguments, input files, exit statuses, long texts and progress.
 #include "CliProcess.h"
-#include "CodePage.h"
 #include "FakeService.h"
 #include "ProgramVersion.h"
 #include "TextFileDecoding.h"
@@ -256,11 +255,9 @@ void TestCli::inputFile_data()
     QTest::newRow("UTF-16 LE") << utf16le << text;
     QTest::newRow("UTF-16 BE") << utf16be << text;
     QTest::newRow("CRLF") << QByteArray("one\r\ntwo\r\n") << QStringLiteral("one\ntwo");
-    // Not UTF-8: read in the 8-bit code page, as the Open command reads it.
-    const QByteArray legacy("Caf\xe9 cr\xe8me", 10);
-    QString decoded;
-    QVERIFY(DecodeTextFile(legacy, CurrentCodePage(), decoded) == TTextDecoding::Ok);
-    QTest::newRow("8-bit") << legacy << decoded;
+    // Not UTF-8: read as Windows-1252, as the Open command reads it.
+    QTest::newRow("Windows-1252") << QByteArray("Caf\xe9 cr\xe8me \x80", 12)
+                                  << QStringLiteral("Caf\u00e9 cr\u00e8me \u20ac");
 }
 
 void TestCli::inputFile()
@@ -559,4 +556,4 @@ void TestCli::linksNoGuiOrWidgets()
 }
 
 QTEST_GUILESS_MAIN(TestCli)
-#include "tst_Cli.moc"
+#include "tst_cli.moc"

@@ -200,4 +200,4 @@ void TestCliParts::decodeInput()
 }
 
 QTEST_GUILESS_MAIN(TestCliParts)
-#include "tst_CliParts.moc"
+#include "tst_cliparts.moc"

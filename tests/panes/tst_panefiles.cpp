@@ -182,6 +182,12 @@ void TestPaneFiles::badFilesAreRefused_data()
                                               "b",
                                               5)
                                 << QStringLiteral("is not a text file.");
+    QTest::newRow("lone surrogate in UTF-16") << QStringLiteral("half.txt")
+                                              << QByteArray("\xFF\xFE"
+                                                            "a\x00\x3D\xD8"
+                                                            "b\x00",
+                                                            8)
+                                              << QStringLiteral("is not a text file.");
     QTest::newRow("too large") << QStringLiteral("big.txt")
                                << QByteArray(int(MaxPaneFileSize) + 1, 'a')
                                << QStringLiteral("is too large to open (more than 16 MB).");
