@@ -3,20 +3,6 @@
 #include "ResultReader.h"
 #include "ServiceClient.h"
 
-#include <QUrl>
-
-QByteArray HostHeaderOf(const QByteArray& baseUrl)
-{
-    const QUrl url(QString::fromLatin1(baseUrl));
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
-    if (url.port() != -1 && url.port() != defaultPort)
-        host += ':' + QByteArray::number(url.port());
-    return host;
-}
-
 QList<THttpHeader> ClassicHeaderProfile(const QByteArray& baseUrl)
 {
     return {

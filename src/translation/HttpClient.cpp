@@ -75,9 +75,9 @@ THttpClient::~THttpClient()
         curl_multi_cleanup(Multi(FMulti));
 }
 
-QByteArray THttpClient::HostHeaderValue() const
+QByteArray HostHeaderOf(const QByteArray& baseUrl)
 {
-    const QUrl url(QString::fromLatin1(FBaseUrl));
+    const QUrl url(QString::fromLatin1(baseUrl));
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
     if (host.contains(':'))
         host = '[' + host + ']';
@@ -85,6 +85,11 @@ QByteArray THttpClient::HostHeaderValue() const
     if (url.port() != -1 && url.port() != defaultPort)
         host += ':' + QByteArray::number(url.port());
     return host;
+}
+
+QByteArray THttpClient::HostHeaderValue() const
+{
+    return HostHeaderOf(FBaseUrl);
 }
 
 THttpClient::TRequestId THttpClient::Submit(const THttpRequest& request)

@@ -93,6 +93,10 @@ struct THttpResult
     QString ErrorMessage;
 };
 
+// The host of a base URL as a Host header names it, with the port when it is not the scheme's
+// default.
+QByteArray HostHeaderOf(const QByteArray& baseUrl);
+
 // The HTTP client of the translation requests. It holds the proxy settings and the cookies of
 // the run, and runs up to four requests at once over one multi handle; connections are kept
 // for requests that allow it. Redirections are not followed.
