@@ -6,6 +6,7 @@
 #include "Params.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
+#include "ServiceSettings.h"
 #include "TextTranslator.h"
 #include "frm_Main.h"
 
@@ -50,9 +51,7 @@ void TfrmMain::btnTranslateClick()
 
 TEngineSettings TfrmMain::EngineSettings() const
 {
-    TEngineSettings settings;
-    settings.Id = Params.ServiceEngine;
-    settings.GoogleClient = Params.GoogleClient;
+    TEngineSettings settings = EngineSettingsFromParams(Params);
     settings.BaseUrl = HTTP.BaseUrl();
     return settings;
 }

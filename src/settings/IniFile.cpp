@@ -123,10 +123,20 @@ TLocation Find(const TIniText& ini, const QString& section, const QString& key)
     throw ERavozuvError(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
-bool HoldsPassword(const TIniText& ini)
+// A proxy password or a service's key: a file holding one is for its owner's eyes only.
+bool HoldsSecret(const TIniText& ini)
 {
-    const TLocation at = Find(ini, QStringLiteral("Connection"), QStringLiteral("Password"));
-    return at.keyLine >= 0 && !at.value.isEmpty();
+    static const std::pair<const char*, const char*> secrets[] = {
+        {"Connection", "Password"},
+        {"Service", "DeepLKey"},
+        {"Service", "ServerKey"},
+    };
+    for (const auto& [section, key] : secrets) {
+        const TLocation at = Find(ini, QString::fromLatin1(section), QString::fromLatin1(key));
+        if (at.keyLine >= 0 && !at.value.isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void Store(const QString& fileName, const QString& section, const QString& key, QString value)
@@ -176,7 +186,7 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     if (out.write(bytes.constData() + half, bytes.size() - half) != bytes.size() - half)
         Refused(fileName);
     Stage(TIniWriteStage::Written);
-    if (HoldsPassword(ini))
+    if (HoldsSecret(ini))
         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!out.commit())
         Refused(fileName);

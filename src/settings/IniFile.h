@@ -14,8 +14,8 @@
 // A write replaces the file atomically (a temporary file in the same folder, flushed to disk,
 // renamed over the old one) and raises ERavozuvError "Unable to write to <path>" when the
 // system refuses it, a read-only file or folder included (no write permission for its owner,
-// even where the system would let an administrator write). A file that holds a proxy password is
-// made readable by its owner only.
+// even where the system would let an administrator write). A file that holds a proxy password or
+// a service's key is made readable by its owner only.
 // The text of an INI file's bytes (the settings file, a language file): UTF-8 when they are valid
 // UTF-8, else the local 8-bit code page; byte-order marks at the start are passed over.
 QString DecodeIniText(const QByteArray& bytes);
