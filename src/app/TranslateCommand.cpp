@@ -1,16 +1,20 @@
 // The Translate button: the source pane's text goes to the translation service, and the
 // translation, or what went wrong, into the result pane.
 #include "BusyAnimation.h"
+#include "FailureMessages.h"
 #include "PaneMarkup.h"
 #include "PaneOperations.h"
 #include "Params.h"
+#include "Publisher.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
 #include "ServiceSettings.h"
 #include "TextTranslator.h"
 #include "frm_Main.h"
+#include "smlLangRes.h"
 
 #include <QLabel>
+#include <QStatusBar>
 
 namespace {
 
@@ -64,6 +68,7 @@ void TfrmMain::Translate()
         return;
     }
     SetPaneHtml(e2, QString());
+    ShowFailureCause(nullptr);
     PrepareRequestHeaders(HTTP);
     const TBusyAnimation busy(ImgLoad); // stopped however this ends
 
@@ -75,6 +80,22 @@ void TfrmMain::Translate()
     if (!result.Ok() && result.Failure().Kind == TFailureKind::Cancelled)
         return; // the window is closing
     ShowTranslation(*engine, result);
+    if (!result.Ok())
+        ShowFailureCause(&result.Failure());
+}
+
+void TfrmMain::ShowFailureCause(const TTranslationFailure* failure)
+{
+    if (!failure) {
+        BarPanel->setText(Publisher::Notice);
+        BarPanel->setToolTip(QString());
+        return;
+    }
+    BarPanel->setText(FailureMessages::CauseAndRemedy(*failure, *smlMsgLangRes1));
+    // Shown as it stands: the detail comes from the server and is no markup of ours.
+    BarPanel->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+                         FailureMessages::Technical(*failure).toHtmlEscaped() +
+                         QStringLiteral("</p>"));
 }
 
 void TfrmMain::ShowTranslation(const TEngine& engine, const TTranslationResult& result)
@@ -102,7 +123,8 @@ QString TfrmMain::PaneErrorText(const TEngine& engine, const TTranslationFailure
     if (engine.Id() == EngineIds::GoogleClassic)
         return failure.Kind == TFailureKind::Closed ? ResultMessages::ConnectionClosed
                                                     : ResultMessages::ParseFailed;
-    return QStringLiteral("ERROR: ") + failure.Detail.toHtmlEscaped();
+    return (QStringLiteral("ERROR: ") + FailureMessages::Cause(failure, *smlMsgLangRes1))
+        .toHtmlEscaped();
 }
 
 void TfrmMain::UnescapeResult()

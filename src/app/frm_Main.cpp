@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CurrentLanguage.h"
 #include "DialogRunners.h"
+#include "FailureMessages.h"
 #include "Glyphs.h"
 #include "HtmlPane.h"
 #include "IniFile.h"
@@ -123,6 +124,7 @@ void TfrmMain::CreateControls()
     Bar->setSizeGripEnabled(false);
     Bar->setGeometry(0, 523, 528, 22);
     BarPanel = new QLabel(Bar); // the bar's one panel: no control of its own, so no name
+    BarPanel->setTextFormat(Qt::PlainText);
     Bar->addWidget(BarPanel, 1);
 
     btnHelp = new QPushButton(GlyphIcon(TGlyph::Help), QStringLiteral("&Help"), this);
@@ -214,6 +216,7 @@ void TfrmMain::CreateLanguageComponents()
     smlMsgLangRes1->MsgList = {QStringLiteral("strInfomation=Information"),
                                QStringLiteral("strEnglish=English"),
                                QStringLiteral("strFrench=French")};
+    smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
 
     smlMenuLangRes1 = new TsmlMenuLangRes(this);
@@ -315,11 +318,13 @@ void TfrmMain::btnHelpClick()
 
 void TfrmMain::miOptionsClick()
 {
-    ShowOptionsDialog([this] {
-        ApplyLanguage();
-        LoadSettings();
-        ApplyProxy();
-    });
+    ShowOptionsDialog(
+        [this] {
+            ApplyLanguage();
+            LoadSettings();
+            ApplyProxy();
+        },
+        HTTP.BaseUrl());
 }
 
 void TfrmMain::miAboutClick()

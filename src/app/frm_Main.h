@@ -111,6 +111,9 @@ private:
     THtmlPane* PaneOf(QObject* sender) const;
     void ShowTranslation(const TEngine& engine, const TTranslationResult& result);
     QString PaneErrorText(const TEngine& engine, const TTranslationFailure& failure) const;
+    // The status bar's panel names the cause and remedy of a failure, its tool-tip the
+    // technical detail; without a failure it shows the notice again.
+    void ShowFailureCause(const TTranslationFailure* failure);
 
     void rbEngToChnClick();
     void btnHelpClick();

@@ -5,9 +5,10 @@
 
 #include <memory>
 
-void ShowOptionsDialog(const std::function<void()>& afterClose)
+void ShowOptionsDialog(const std::function<void()>& afterClose, const QByteArray& serviceUrl)
 {
     const std::unique_ptr<TfrmOptions> dialog(TfrmRoot::Create<TfrmOptions>());
+    dialog->ServiceUrl = serviceUrl;
     dialog->exec();
     if (afterClose)
         afterClose();

@@ -2,8 +2,14 @@
 
 #include "AppPaths.h"
 #include "CurrentLanguage.h"
+#include "Engine.h"
+#include "FailureMessages.h"
+#include "GoogleWebEngine.h"
 #include "IniFile.h"
 #include "Params.h"
+#include "ProxySettings.h"
+#include "TextTranslator.h"
+#include "TranslationText.h"
 #include "WidgetTexts.h"
 #include "smlLangRes.h"
 
@@ -70,6 +76,14 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int widt
     return label;
 }
 
+void WriteServiceKey(const QString& key, const QString& value, const QString& defaultValue)
+{
+    const QString stored = IniReadString(IniFileName, IniKeys::Service, key);
+    if (stored == value || (stored.isEmpty() && value == defaultValue))
+        return;
+    IniWriteString(IniFileName, IniKeys::Service, key, value);
+}
+
 void SetFieldState(QLineEdit* field, bool readOnly)
 {
     field->setReadOnly(readOnly);
@@ -99,7 +113,9 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
 
     smlMsgLangRes1 = new TsmlMsgLangRes(this);
     smlMsgLangRes1->setObjectName(QStringLiteral("smlMsgLangRes1"));
-    smlMsgLangRes1->MsgList = {QStringLiteral("strInfomation=Information")};
+    smlMsgLangRes1->MsgList = {QStringLiteral("strInfomation=Information"),
+                               QStringLiteral("strChecking=Checking\u2026")};
+    smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
 }
 
@@ -148,6 +164,8 @@ void TfrmOptions::CreateControls()
     asterisk->setParent(edtPassword);
     edtPassword->setStyle(asterisk);
 
+    CreateServicePage();
+
     btnDefault = Make<QPushButton>(this, "btnDefault", 12, 246, 75, 25);
     btnDefault->setText(QStringLiteral("Default"));
     btnOk = Make<QPushButton>(this, "btnOk", 365, 246, 75, 25);
@@ -163,7 +181,11 @@ void TfrmOptions::CreateControls()
     setTabOrder(edtAddress, edtPort);
     setTabOrder(edtPort, edtUserName);
     setTabOrder(edtUserName, edtPassword);
-    setTabOrder(edtPassword, btnDefault);
+    setTabOrder(edtPassword, rbGoogleClassic);
+    setTabOrder(rbGoogleClassic, rbGoogleWeb);
+    setTabOrder(rbGoogleWeb, edtGoogleClient);
+    setTabOrder(edtGoogleClient, btnCheck);
+    setTabOrder(btnCheck, btnDefault);
     setTabOrder(btnDefault, btnOk);
 
     Bind(btnDefault, &QPushButton::clicked, &TfrmOptions::btnDefaultClick);
@@ -173,6 +195,73 @@ void TfrmOptions::CreateControls()
     // A radio button becoming checked, by a click or from code, sets the fields.
     Bind(rbNoProxy, &QRadioButton::toggled, &TfrmOptions::rbNoProxyClick);
     Bind(rbManuallyProxy, &QRadioButton::toggled, &TfrmOptions::rbNoProxyClick);
+    Bind(btnCheck, &QPushButton::clicked, &TfrmOptions::btnCheckClick);
+}
+
+void TfrmOptions::CreateServicePage()
+{
+    tsService = new QWidget;
+    tsService->setObjectName(QStringLiteral("tsService"));
+    PageControl1->addTab(tsService, QStringLiteral("Service"));
+    // Four rows of engines fit the group; two are free for engines still to come.
+    rgEngine = Make<QGroupBox>(tsService, "rgEngine", 10, 5, 407, 100);
+    rgEngine->setTitle(QStringLiteral("Translation service"));
+    rbGoogleClassic = Make<QRadioButton>(rgEngine, "rbGoogleClassic", 20, 20, 370, 17);
+    rbGoogleClassic->setText(QStringLiteral("Google (classic)"));
+    rbGoogleClassic->setChecked(true);
+    rbGoogleWeb = Make<QRadioButton>(rgEngine, "rbGoogleWeb", 20, 39, 370, 17);
+    rbGoogleWeb->setText(QStringLiteral("Google (current web request)"));
+    // Below the group: the Google client here, a key and a server address beside it later.
+    labGoogleClient =
+        MakeLabel(tsService, "labGoogleClient", 12, 117, 90, 14, QStringLiteral("Google client :"));
+    edtGoogleClient = Make<QLineEdit>(tsService, "edtGoogleClient", 110, 113, 100, 22);
+    edtGoogleClient->setPlaceholderText(TGoogleWebEngine::DefaultClient);
+    btnCheck = Make<QPushButton>(tsService, "btnCheck", 10, 167, 75, 25);
+    btnCheck->setText(QStringLiteral("Check"));
+    labCheckResult = Make<QLabel>(tsService, "labCheckResult", 95, 167, 322, 25);
+    labCheckResult->setTextFormat(Qt::PlainText); // the service's words, never markup
+    labCheckResult->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    labCheckResult->setWordWrap(true);
+}
+
+QString TfrmOptions::EngineChosen() const
+{
+    return rbGoogleWeb->isChecked() ? EngineIds::GoogleWeb : EngineIds::GoogleClassic;
+}
+
+void TfrmOptions::btnCheckClick()
+{
+    labCheckResult->setText(smlMsgLangRes1->LookupMessage(QStringLiteral("strChecking")));
+    THttpClient http(ServiceUrl.isEmpty() ? TranslationService::DefaultBaseUrl() : ServiceUrl);
+    TParams connection;
+    connection.NoProxy = rbNoProxy->isChecked();
+    connection.ProxyAddress = edtAddress->text();
+    connection.ProxyPort = edtPort->text();
+    connection.ProxyUserName = edtUserName->text();
+    connection.ProxyPassword = edtPassword->text();
+    TTranslationResult result;
+    try {
+        ApplyProxySettings(http, connection);
+        const auto engine = MakeEngine(
+            TEngineSettings{EngineChosen(), edtGoogleClient->text().trimmed(), http.BaseUrl()});
+        result = TranslateText(http, *engine, QStringLiteral("Hello"),
+                               TLanguagePair{QStringLiteral("en"), QStringLiteral("fr")});
+    } catch (const std::exception&) { // a proxy port that is no number
+        TTranslationFailure failure;
+        failure.Kind = TFailureKind::Misconfigured;
+        result = TTranslationResult::Failed(failure);
+    }
+    if (result.Ok()) {
+        QString answer = ApplyFixUps(result.Text());
+        answer.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+        labCheckResult->setText(answer);
+        labCheckResult->setToolTip(QString());
+    } else {
+        labCheckResult->setText(FailureMessages::Cause(result.Failure(), *smlMsgLangRes1));
+        labCheckResult->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+                                   FailureMessages::Technical(result.Failure()).toHtmlEscaped() +
+                                   QStringLiteral("</p>"));
+    }
 }
 
 void TfrmOptions::FormCreate()
@@ -248,6 +337,11 @@ void TfrmOptions::ShowSettings()
         edtPassword->setText(Params.ProxyPassword);
     }
     rbNoProxyClick();
+    (Params.ServiceEngine.compare(EngineIds::GoogleWeb, Qt::CaseInsensitive) == 0 ? rbGoogleWeb
+                                                                                  : rbGoogleClassic)
+        ->setChecked(true);
+    edtGoogleClient->setText(Params.GoogleClient);
+    labCheckResult->clear();
 }
 
 void TfrmOptions::rbNoProxyClick()
@@ -268,6 +362,10 @@ void TfrmOptions::btnDefaultClick()
     cmbLang->setCurrentIndex(cmbLang->findText(LanguageNames::English, Qt::MatchExactly));
     rbNoProxy->setChecked(true);
     rbNoProxyClick();
+    rbGoogleClassic->setChecked(true);
+    edtGoogleClient->clear();
+    labCheckResult->clear();
+    labCheckResult->setToolTip(QString());
 }
 
 void TfrmOptions::SaveSettings()
@@ -283,6 +381,10 @@ void TfrmOptions::SaveSettings()
     IniWriteString(IniFileName, Connection, Port, edtPort->text());
     IniWriteString(IniFileName, Connection, UserName, edtUserName->text());
     IniWriteString(IniFileName, Connection, Password, edtPassword->text());
+    // The service follows, written only where the page differs from the file, so a file that
+    // never had the section does not get one for the default choice.
+    WriteServiceKey(Engine, EngineChosen(), EngineIds::GoogleClassic);
+    WriteServiceKey(GoogleClient, edtGoogleClient->text().trimmed(), QString());
 }
 
 void TfrmOptions::cmbLangChange()

@@ -16,7 +16,8 @@ class QWidget;
 class TsmlFormLangRes;
 class TsmlMsgLangRes;
 
-// The Options dialog: automatic paste and copy, the interface language and the proxy server.
+// The Options dialog: automatic paste and copy, the interface language, the proxy server and the
+// translation service.
 // It shows the settings the main window last loaded (Params) and writes them into the settings
 // file whenever it closes; a language pick is written at once and switches the dialog's own
 // texts. However it is closed (OK, Escape, the close box), the close goes through FormClose,
@@ -35,6 +36,10 @@ public:
     // Names of the language files in the program's Languages folder, in the order the folder
     // lists them.
     static QStringList ListLanguageFiles();
+
+    // Where the Check button's request goes; empty: the engine's own service. The main window
+    // passes its own, so tests reach their fake service.
+    QByteArray ServiceUrl;
 
     // Any close ends here: it goes on only when FormClose allows it.
     void done(int result) override;
@@ -58,6 +63,14 @@ public:
     QLineEdit* edtUserName;
     QLabel* labPassword;
     QLineEdit* edtPassword;
+    QWidget* tsService;
+    QGroupBox* rgEngine;
+    QRadioButton* rbGoogleClassic;
+    QRadioButton* rbGoogleWeb;
+    QLabel* labGoogleClient;
+    QLineEdit* edtGoogleClient;
+    QPushButton* btnCheck;
+    QLabel* labCheckResult;
     QPushButton* btnDefault;
     QPushButton* btnOk;
     TsmlFormLangRes* smlFormLangRes1;
@@ -71,10 +84,14 @@ protected:
     void btnDefaultClick();
     void cmbLangChange();
     void rbNoProxyClick();
+    // Translates "Hello" with the settings on the pages and shows the answer or the cause.
+    void btnCheckClick();
 
     void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateServicePage();
+    QString EngineChosen() const;
     void PlaceOverMainWindow();
 };

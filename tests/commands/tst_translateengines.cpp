@@ -3,9 +3,11 @@
 #include "Application.h"
 #include "CommandsFixture.h"
 #include "Params.h"
+#include "Publisher.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -32,6 +34,10 @@ private slots:
     void webEngineFromSettings();
     void classicSplitsALongText();
     void rateLimitedShowsTheDesignedText();
+    void causeUntilTheNextTranslation();
+    void otherEnginesShowTheCauseInThePane_data();
+    void otherEnginesShowTheCauseInThePane();
+    void causeInTheInterfaceLanguage();
     void closingTheWindowAbandonsTheRequest();
 };
 
@@ -81,6 +87,72 @@ void tst_TranslateEngines::rateLimitedShowsTheDesignedText()
     f.click(f.window->btnTranslate);
     QCOMPARE(GetPaneText(f.result()), Failed);
     QCOMPARE(f.service.RequestCount(), 1);
+}
+
+void tst_TranslateEngines::causeUntilTheNextTranslation()
+{
+    TCommandsFixture f;
+    f.service.Enqueue(TFakeReply::UnusualTraffic());
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(f.window->BarPanel->text(),
+             QStringLiteral("The service refused the request: too many requests (HTTP 429). Wait "
+                            "a while, or choose another service in Options."));
+    QVERIFY2(f.window->BarPanel->toolTip().contains(
+                 QStringLiteral("rate-limited: HTTP/1.1 429 Too Many Requests")),
+             qPrintable(f.window->BarPanel->toolTip()));
+    // The next translation starts from the notice again.
+    f.service.Enqueue(TFakeReply::Json(Sentences({QStringLiteral("Bonjour")})));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()), QStringLiteral("Bonjour"));
+    QCOMPARE(f.window->BarPanel->text(), Publisher::Notice);
+    QCOMPARE(f.window->BarPanel->toolTip(), QString());
+}
+
+void tst_TranslateEngines::otherEnginesShowTheCauseInThePane_data()
+{
+    QTest::addColumn<TFakeReply>("reply");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("too long") << TFakeReply::WithStatus(413, "Payload Too Large")
+                              << QStringLiteral("ERROR: The service refused the text as too long "
+                                                "(HTTP 413).");
+    QTest::newRow("closed") << TFakeReply::CloseWithoutAnswer()
+                            << QStringLiteral("ERROR: The service closed the connection without "
+                                              "an answer.");
+    QTest::newRow("markup in nothing we show")
+        << TFakeReply::Json("<b>not json</b>")
+        << QStringLiteral("ERROR: The service's answer could not be read.");
+}
+
+void tst_TranslateEngines::otherEnginesShowTheCauseInThePane()
+{
+    QFETCH(TFakeReply, reply);
+    QFETCH(QString, shown);
+    TCommandsFixture f("[General]\nAutoCopy=1\n[Service]\nEngine=google-web\n");
+    f.service.Enqueue(reply);
+    f.window->CopyBuffer = QStringLiteral("before");
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()), shown);
+    QCOMPARE(f.window->CopyBuffer, QString());
+    QVERIFY(f.window->BarPanel->text().startsWith(shown.mid(7)));
+}
+
+void tst_TranslateEngines::causeInTheInterfaceLanguage()
+{
+    TCommandsFixture f;
+    QFile shipped(QStringLiteral(RAVOZUV_LANGUAGES_SOURCE_DIR "/French.lng"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    f.dir.write(QStringLiteral("Languages/French.lng"), shipped.readAll());
+    f.dir.write(QStringLiteral("Ravozuv.ini"), "[General]\nDisplayLanguage=French\n");
+    f.window->ResolveLanguageFile();
+    f.window->ApplyLanguage();
+    f.service.Enqueue(TFakeReply::WithStatus(503, "Service Unavailable"));
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()), Failed); // the classic engine's designed text
+    QCOMPARE(f.window->BarPanel->text(),
+             QStringLiteral("Le service est en panne (HTTP 503). R\u00E9essayez plus tard."));
 }
 
 void tst_TranslateEngines::closingTheWindowAbandonsTheRequest()

@@ -150,9 +150,10 @@ private slots:
             QCOMPARE(place.control->geometry(), place.bounds);
             QCOMPARE(place.control->parentWidget(), place.parent);
         }
-        QCOMPARE(d.PageControl1->count(), 2);
+        QCOMPARE(d.PageControl1->count(), 3);
         QCOMPARE(d.PageControl1->widget(0), d.tsGeneral);
         QCOMPARE(d.PageControl1->widget(1), d.tsConnection);
+        QCOMPARE(d.PageControl1->widget(2), d.tsService);
         QCOMPARE(d.PageControl1->tabText(0), QStringLiteral("General"));
         QCOMPARE(d.PageControl1->tabText(1), QStringLiteral("Connection"));
         QCOMPARE(d.PageControl1->currentIndex(), 0);

@@ -249,12 +249,13 @@ void TestEngines::stallingChunkFailsTheWhole()
 
 void TestEngines::failingChunkFailsTheWhole()
 {
+    // The last chunk fails after the others have been translated: nothing of theirs is kept.
     QFETCH(QString, engine);
     TRun run(engine);
     const TFakeRoute google = GoogleRoute();
     run.service.SetRoute([google](const QByteArray& request) {
-        return SentText(request).contains(QLatin1String("Paragraph 3 "))
-                   ? TFakeReply::WithStatus(500, "Internal Server Error")
+        return SentText(request).contains(QLatin1String("Paragraph 11 "))
+                   ? TFakeReply::WithStatus(500, "Internal Server Error").WithDelay(300)
                    : google(request);
     });
     const TTranslationResult result = run.Translate(Paragraphs(12, 20));
@@ -262,7 +263,9 @@ void TestEngines::failingChunkFailsTheWhole()
     QCOMPARE(result.Failure().Kind, TFailureKind::ServerError);
     QCOMPARE(result.Failure().HttpStatus, 500);
     QCOMPARE(result.Text(), QString());
-    QVERIFY(run.service.RequestCount() > 1); // the others went out and were answered
+    const int requests = run.service.RequestCount();
+    QVERIFY(requests > 1);
+    QCOMPARE(run.progress.size(), requests - 1); // every other chunk arrived
 }
 
 void TestEngines::webEngineTriesAnotherClientOnce()
