@@ -324,10 +324,11 @@ void TestDeepLEngine::stallingOrFailingRequestFailsTheWhole()
     QFETCH(int, kind);
     TRun run;
     const TFakeRoute deepL = DeepLRoute(Key);
+    // The others are answered first, so the failure is not a race with them.
     run.service.SetRoute([deepL, reply](const QByteArray& request) {
         return FakeRequest::Body(request).contains("\"Paragraph 30.")
-                   ? reply
-                   : deepL(request).WithDelay(50);
+                   ? TFakeReply(reply).WithDelay(200)
+                   : deepL(request);
     });
     const TTranslationResult result =
         run.Translate(Paragraphs(70, 4000, QStringLiteral("\u00e9t\u00e9\t\"\u00e0\"")));

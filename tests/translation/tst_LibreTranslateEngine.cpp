@@ -6,6 +6,7 @@
 
 #include <QSysInfo>
 #include <QTest>
+#include <map>
 
 using namespace std::chrono_literals;
 
@@ -139,13 +140,18 @@ void TestLibreTranslateEngine::longTextIsSeveralRequests()
     QVERIFY2(result.Ok(), qPrintable(result.Ok() ? QString() : result.Failure().Detail));
     const QList<QByteArray> requests = run.service.Requests();
     QVERIFY(requests.size() >= 3);
-    QStringList sent;
+    // Up to four go out at once and arrive in any order: put them in the text's order by the
+    // number of their first paragraph.
+    std::map<int, QString> sentByFirst;
     for (const QByteArray& request : requests) {
         const QString q = FakeRequest::JsonBody(request).value(QLatin1String("q")).toString();
         QVERIFY(q.size() <= LibreTranslateService::MaxCharacters);
         QVERIFY(q.startsWith(QLatin1String("Paragraph ")) && q.endsWith(QLatin1Char('.')));
-        sent.append(q);
+        sentByFirst[q.section(QLatin1Char(' '), 1, 1).chopped(1).toInt()] = q;
     }
+    QStringList sent;
+    for (const auto& entry : sentByFirst)
+        sent.append(entry.second);
     QCOMPARE(sent.join(QStringLiteral("\n\n")), text);
     QCOMPARE(result.Text(), GapAsTranslation(FakeTranslation(text)));
     QVERIFY(run.service.ConnectionCount() <= THttpClient::MaxInFlight); // kept connections
@@ -181,9 +187,11 @@ void TestLibreTranslateEngine::stallingOrFailingChunkFailsTheWhole()
     QFETCH(int, kind);
     TRun run;
     const TFakeRoute server = LibreTranslateRoute();
+    // The others are answered first, so the failure is not a race with them.
     run.service.SetRoute([server, reply](const QByteArray& request) {
         const QString q = FakeRequest::JsonBody(request).value(QLatin1String("q")).toString();
-        return q.contains(QLatin1String("Paragraph 9.")) ? reply : server(request).WithDelay(50);
+        return q.contains(QLatin1String("Paragraph 9.")) ? TFakeReply(reply).WithDelay(200)
+                                                         : server(request);
     });
     const TTranslationResult result = run.Translate(Paragraphs(16, 900));
     QVERIFY(!result.Ok());
