@@ -98,6 +98,7 @@ private slots:
     void unusableKeySendsNothing_data();
     void unusableKeySendsNothing();
     void slowAnswerArrives();
+    void goesThroughTheProxy();
 };
 
 void TestDeepLEngine::requestOnTheWire()
@@ -478,6 +479,24 @@ void TestDeepLEngine::slowAnswerArrives()
     const TTranslationResult result = run.Translate(QStringLiteral("Hello"));
     QVERIFY(result.Ok());
     QCOMPARE(result.Text(), QStringLiteral("Bonjour"));
+}
+
+void TestDeepLEngine::goesThroughTheProxy()
+{
+    // Through a proxy only a tunnel request goes out in clear, naming the key's host, never the
+    // key or the text. The fake proxy cannot reach the real host and refuses the tunnel.
+    TFakeService proxy(TFakeMode::Proxy);
+    THttpClient http(DeepLService::FreeBaseUrl, 5s, 5s);
+    http.Proxy.Server = QStringLiteral("127.0.0.1");
+    http.Proxy.Port = proxy.Port();
+    const TDeepLEngine engine(TDeepLOptions{QString::fromLatin1(Key)});
+    const TTranslationResult result =
+        TranslateText(http, engine, QStringLiteral("private words"), EnglishToFrench);
+    QVERIFY(!result.Ok());
+    QCOMPARE(proxy.RequestCount(), 1);
+    const QByteArray request = proxy.Requests().at(0);
+    QVERIFY(request.startsWith("CONNECT api-free.deepl.com:443 HTTP/1.1\r\n"));
+    QVERIFY(!request.contains(Key) && !request.contains("private"));
 }
 
 QTEST_GUILESS_MAIN(TestDeepLEngine)

@@ -90,6 +90,7 @@ private slots:
     void checkReadsLanguageLists();
     void checkOfAnUnreachableServer();
     void checkOfAnUnusableAddressSendsNothing();
+    void goesThroughTheProxy();
 };
 
 void TestLibreTranslateEngine::requestOnTheWire()
@@ -465,6 +466,19 @@ void TestLibreTranslateEngine::checkOfAnUnusableAddressSendsNothing()
         CheckServerLanguages(http, TLibreTranslateOptions{QStringLiteral("localhost:5000"), {}});
     QVERIFY(!check.Ok());
     QCOMPARE(check.Failure->Kind, TFailureKind::Misconfigured);
+}
+
+void TestLibreTranslateEngine::goesThroughTheProxy()
+{
+    TRun run;
+    TFakeService proxy(TFakeMode::Proxy);
+    run.http.Proxy.Server = QStringLiteral("127.0.0.1");
+    run.http.Proxy.Port = proxy.Port();
+    QVERIFY(run.Translate(QStringLiteral("Hello")).Ok());
+    QCOMPARE(proxy.RequestCount(), 1);
+    QVERIFY(proxy.Requests().at(0).startsWith("POST " + run.service.BaseUrl() +
+                                              "/translate HTTP/1.1\r\n"));
+    QCOMPARE(run.service.RequestCount(), 1); // forwarded by the proxy
 }
 
 QTEST_GUILESS_MAIN(TestLibreTranslateEngine)
