@@ -30,6 +30,7 @@ results=build/bench/results.md
   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
     build/bench/startup/bench_startup "$startups" | rows
   build/bench/translation/bench_translation "$requests" | rows
+  build/bench/translation/bench_chunked | rows
   QT_QPA_PLATFORM=offscreen build/bench/commands/bench_translate "$clicks" | rows
   QT_QPA_PLATFORM=offscreen build/bench/panes/bench_panes "$panes" | rows
 } | tee "$results"

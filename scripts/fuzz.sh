@@ -23,6 +23,8 @@ declare -A seeds=(
   [fuzz_settings]="fuzz/settings/corpus"
   [fuzz_langfile]="data/Languages"
   [fuzz_translation_answer]="fuzz/translation/corpus"
+  [fuzz_sentences_reader]="fuzz/translation/corpus"
+  [fuzz_text_splitter]="fuzz/translation/splitter-corpus"
   [fuzz_url_encode]="fuzz/translation/corpus"
   [fuzz_cookie_lines]="fuzz/translation/corpus"
   [fuzz_deepl_answer]="fuzz/translation/deepl_corpus"
@@ -32,9 +34,9 @@ declare -A seeds=(
   [fuzz_busy_bundle]="fuzz/busy/corpus"
 )
 declare -A dictionaries=([fuzz_pane_html]="fuzz/panes/html.dict")
-order=(fuzz_url_encode fuzz_cookie_lines fuzz_translation_answer fuzz_deepl_answer
-       fuzz_libretranslate_answer fuzz_text_decoding fuzz_busy_bundle fuzz_langfile fuzz_settings
-       fuzz_pane_html)
+order=(fuzz_url_encode fuzz_cookie_lines fuzz_translation_answer fuzz_sentences_reader
+       fuzz_deepl_answer fuzz_libretranslate_answer fuzz_text_splitter fuzz_text_decoding
+       fuzz_busy_bundle fuzz_langfile fuzz_settings fuzz_pane_html)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${order[@]}")
 for target in "${targets[@]}"; do

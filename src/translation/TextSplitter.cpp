@@ -121,6 +121,10 @@ QString TTextSplit::Join(const QStringList& pieces) const
 TTextSplit SplitText(const QString& text, const TChunkLimit& limit)
 {
     TTextSplit split;
+    if (text.isEmpty()) { // nothing to send
+        split.Gaps = QStringList{QString()};
+        return split;
+    }
     const std::vector<qsizetype> prefix = PrefixCosts(text, limit);
     if (prefix.back() <= limit.Budget) {
         split.Chunks = QStringList{text};

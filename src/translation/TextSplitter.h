@@ -16,7 +16,8 @@ struct TTextSplit
     QString Join(const QStringList& pieces) const;
 };
 
-// Splits a text for an engine. A text within the limit is one chunk, as it stands. A longer
+// Splits a text for an engine. An empty text has no chunk; a text within the limit is one chunk,
+// as it stands. A longer
 // one is cut at the last paragraph break (a run of blanks holding a line break) that keeps a
 // chunk within the limit, else after the last sentence end (. ! ? … followed by blanks), else
 // at the last blank; only a single word longer than the limit is cut inside, and never inside a

@@ -1,10 +1,12 @@
 // The Options dialog's Service page: the engine, the Google client and the Check button.
+#include "FailureMessages.h"
 #include "FakeService.h"
 #include "IniFile.h"
 #include "MessageRecorder.h"
 #include "Params.h"
 #include "TestProgramDir.h"
 #include "frm_Options.h"
+#include "smlLangRes.h"
 
 #include <QFile>
 #include <QLabel>
@@ -168,6 +170,34 @@ private slots:
         dialog->SaveSettings();
         QCOMPARE(Stored(IniKeys::Engine), QStringLiteral("google-classic"));
         QCOMPARE(Stored(IniKeys::GoogleClient), QString());
+    }
+
+    // Every kind of failure has words of its own, a cause and a remedy; the status is named.
+    void everyKindHasItsCause()
+    {
+        QWidget owner;
+        TsmlMsgLangRes texts(&owner);
+        texts.MsgList = FailureMessages::Defaults();
+        QStringList causes;
+        for (int kind = int(TFailureKind::Unreachable); kind <= int(TFailureKind::Misconfigured);
+             ++kind) {
+            TTranslationFailure failure;
+            failure.Kind = TFailureKind(kind);
+            const QString cause = FailureMessages::Cause(failure, texts);
+            QVERIFY2(cause.endsWith(QLatin1Char('.')), qPrintable(cause));
+            QVERIFY(FailureMessages::CauseAndRemedy(failure, texts).size() > cause.size() + 5);
+            causes.append(cause);
+        }
+        causes.removeDuplicates();
+        QCOMPARE(causes.size(), int(TFailureKind::Misconfigured) + 1);
+        TTranslationFailure tooLong;
+        tooLong.Kind = TFailureKind::TooLong;
+        tooLong.HttpStatus = 414;
+        tooLong.Detail = QStringLiteral("HTTP/1.1 414 URI Too Long");
+        QCOMPARE(FailureMessages::Cause(tooLong, texts),
+                 QStringLiteral("The service refused the text as too long (HTTP 414)."));
+        QCOMPARE(FailureMessages::Technical(tooLong),
+                 QStringLiteral("too-long: HTTP/1.1 414 URI Too Long"));
     }
 
     void pageShowsAndDefaultResetsTheSettings()

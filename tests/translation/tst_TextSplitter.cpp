@@ -97,6 +97,7 @@ void TestTextSplitter::cuts_data()
     QTest::newRow("paragraph separator of rich text")
         << QStringLiteral("one two\u2029three") << 7 << L({"one two", "three"})
         << L({"", "\u2029", ""});
+    QTest::newRow("empty: no chunk") << QString() << 5 << QStringList() << L({""});
     QTest::newRow("blanks only") << QStringLiteral("      ") << 2 << QStringList() << L({"      "});
 }
 
