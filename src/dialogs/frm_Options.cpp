@@ -119,9 +119,9 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
     smlMsgLangRes1->setObjectName(QStringLiteral("smlMsgLangRes1"));
     smlMsgLangRes1->MsgList = {QStringLiteral("strInfomation=Information"),
                                QStringLiteral("strChecking=Checking\u2026"),
-                               QStringLiteral("strDeepLBritish=British English (en-GB)"),
-                               QStringLiteral("strDeepLAmerican=American English (en-US)"),
-                               QStringLiteral("strFormalityDefault=Default formality"),
+                               QStringLiteral("strDeepLBritish=British (en-GB)"),
+                               QStringLiteral("strDeepLAmerican=American (en-US)"),
+                               QStringLiteral("strFormalityDefault=Default"),
                                QStringLiteral("strFormalityMore=More formal"),
                                QStringLiteral("strFormalityLess=Less formal"),
                                QStringLiteral("strServerOffersPair=the server offers "
@@ -483,13 +483,13 @@ void TfrmOptions::CreateEngineFields()
     secret(edtDeepLKey);
     labDeepLEnglish =
         MakeLabel(tsService, "labDeepLEnglish", 12, 144, 90, 14, QStringLiteral("English :"));
-    cmbDeepLEnglish = Make<QComboBox>(tsService, "cmbDeepLEnglish", 110, 140, 140, 22);
+    cmbDeepLEnglish = Make<QComboBox>(tsService, "cmbDeepLEnglish", 110, 140, 125, 22);
     labDeepLFormality =
-        MakeLabel(tsService, "labDeepLFormality", 258, 144, 50, 14, QStringLiteral("French :"));
-    cmbDeepLFormality = Make<QComboBox>(tsService, "cmbDeepLFormality", 307, 140, 110, 22);
+        MakeLabel(tsService, "labDeepLFormality", 243, 144, 55, 14, QStringLiteral("French :"));
+    cmbDeepLFormality = Make<QComboBox>(tsService, "cmbDeepLFormality", 305, 140, 112, 22);
 
-    labServerAddress = MakeLabel(tsService, "labServerAddress", 12, 117, 90, 14,
-                                 QStringLiteral("Server address :"));
+    labServerAddress =
+        MakeLabel(tsService, "labServerAddress", 12, 117, 90, 14, QStringLiteral("Server :"));
     edtServerAddress = Make<QLineEdit>(tsService, "edtServerAddress", 110, 113, 190, 22);
     edtServerAddress->setPlaceholderText(QStringLiteral("http://localhost:5000"));
     labServerKey = MakeLabel(tsService, "labServerKey", 308, 117, 30, 14, QStringLiteral("Key :"));

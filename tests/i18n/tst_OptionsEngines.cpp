@@ -100,7 +100,7 @@ private slots:
         Choose(dialog->rbGoogleWeb);
         QCOMPARE(Visible(*dialog),
                  (QList<QWidget*>{dialog->labGoogleClient, dialog->edtGoogleClient}));
-        QCOMPARE(dialog->cmbDeepLEnglish->itemText(1), QStringLiteral("American English (en-US)"));
+        QCOMPARE(dialog->cmbDeepLEnglish->itemText(1), QStringLiteral("American (en-US)"));
         QCOMPARE(dialog->cmbDeepLFormality->itemText(1), QStringLiteral("More formal"));
     }
 
