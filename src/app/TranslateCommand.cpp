@@ -8,6 +8,7 @@
 #include "Publisher.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
+#include "ServiceSettings.h"
 #include "TextTranslator.h"
 #include "frm_Main.h"
 #include "smlLangRes.h"
@@ -54,10 +55,9 @@ void TfrmMain::btnTranslateClick()
 
 TEngineSettings TfrmMain::EngineSettings() const
 {
-    TEngineSettings settings;
-    settings.Id = Params.ServiceEngine;
-    settings.GoogleClient = Params.GoogleClient;
+    TEngineSettings settings = EngineSettingsFromParams(Params);
     settings.BaseUrl = HTTP.BaseUrl();
+    settings.DeepLBaseUrl = DeepLServiceUrl;
     return settings;
 }
 
@@ -82,17 +82,17 @@ void TfrmMain::Translate()
         return; // the window is closing
     ShowTranslation(*engine, result);
     if (!result.Ok())
-        ShowFailureCause(&result.Failure());
+        ShowFailureCause(&result.Failure(), engine->Id());
 }
 
-void TfrmMain::ShowFailureCause(const TTranslationFailure* failure)
+void TfrmMain::ShowFailureCause(const TTranslationFailure* failure, const QString& engineId)
 {
     if (!failure) {
         BarPanel->setText(Publisher::Notice);
         BarPanel->setToolTip(QString());
         return;
     }
-    BarPanel->setText(FailureMessages::CauseAndRemedy(*failure, *smlMsgLangRes1));
+    BarPanel->setText(FailureMessages::CauseAndRemedy(*failure, *smlMsgLangRes1, engineId));
     // Shown as it stands: the detail comes from the server and is no markup of ours.
     BarPanel->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
                          FailureMessages::Technical(*failure).toHtmlEscaped() +
@@ -124,7 +124,8 @@ QString TfrmMain::PaneErrorText(const TEngine& engine, const TTranslationFailure
     if (engine.Id() == EngineIds::GoogleClassic)
         return failure.Kind == TFailureKind::Closed ? ResultMessages::ConnectionClosed
                                                     : ResultMessages::ParseFailed;
-    return (QStringLiteral("ERROR: ") + FailureMessages::Cause(failure, *smlMsgLangRes1))
+    return (QStringLiteral("ERROR: ") +
+            FailureMessages::Cause(failure, *smlMsgLangRes1, engine.Id()))
         .toHtmlEscaped();
 }
 

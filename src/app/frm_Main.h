@@ -51,6 +51,9 @@ public:
     void UnescapeResult();
     // The engine the settings choose, pointed at the window's service.
     TEngineSettings EngineSettings() const;
+    // Where DeepL's requests go; empty: the service the key belongs to. Tests point it at
+    // their fake service.
+    QByteArray DeepLServiceUrl;
     void AutoPaste();
 
     // Where the Help menu opens, in screen coordinates.
@@ -111,9 +114,9 @@ private:
     THtmlPane* PaneOf(QObject* sender) const;
     void ShowTranslation(const TEngine& engine, const TTranslationResult& result);
     QString PaneErrorText(const TEngine& engine, const TTranslationFailure& failure) const;
-    // The status bar's panel names the cause and remedy of a failure, its tool-tip the
-    // technical detail; without a failure it shows the notice again.
-    void ShowFailureCause(const TTranslationFailure* failure);
+    // The status bar's panel names the cause and remedy of a failure of the engine, its
+    // tool-tip the technical detail; without a failure it shows the notice again.
+    void ShowFailureCause(const TTranslationFailure* failure, const QString& engineId = QString());
 
     void rbEngToChnClick();
     void btnHelpClick();

@@ -119,9 +119,10 @@ Options:
   -t, --to en|fr     the language to translate into (alone: from the other one);
                      with neither, the direction stored in the settings
   -e, --engine NAME  the translation service, by its name in the settings
-                     (google-classic, google-web, ...); default: the stored one
+                     (google-classic, google-web, deepl, libretranslate);
+                     default: the stored one
   -i, --input FILE   translate the text of FILE ("-": standard input); UTF-8,
-                     UTF-16 with a byte-order mark, or the system's 8-bit code page
+                     UTF-16 with a byte-order mark, or else Windows-1252
   -c, --config FILE  the settings file to read (proxy, service, direction);
                      default: the windowed program's. It is never written.
   -q, --quiet        no progress display

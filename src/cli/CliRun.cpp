@@ -84,6 +84,7 @@ QString Prepare(const TCliOptions& options, TRunSetup& setup)
     setup.BaseUrl = qgetenv(ServiceUrlVariable);
     TEngineSettings engineSettings = EngineSettingsOf(setup.Settings, options.Engine);
     engineSettings.BaseUrl = setup.BaseUrl;
+    engineSettings.DeepLBaseUrl = setup.BaseUrl;
     // A name given here must be known; a stored one falls back as in the windowed program.
     setup.Engine =
         options.Engine.isEmpty() ? MakeEngine(engineSettings) : MakeNamedEngine(engineSettings);

@@ -1,5 +1,6 @@
 #include "FailureMessages.h"
 
+#include "Engine.h"
 #include "smlLangRes.h"
 
 #include <array>
@@ -44,6 +45,56 @@ const std::array<TKindTexts, 15> KindTexts{{
      "Check the proxy settings in Options."},
 }};
 
+// Texts of an engine's own for some kinds: its name in the key, after the kind's
+// (strCauseKeyRefusedDeepL).
+struct TEngineTexts
+{
+    const QString& EngineId;
+    const char* Name;
+    TFailureKind Kind;
+    const char* Cause;
+    const char* Remedy;
+};
+
+const std::array<TEngineTexts, 14> EngineTexts{{
+    {EngineIds::DeepL, "DeepL", TFailureKind::KeyRefused, "The DeepL key was refused",
+     "Check it in Options \u203a Service."},
+    {EngineIds::DeepL, "DeepL", TFailureKind::QuotaExceeded,
+     "The DeepL key's monthly quota is used up",
+     "Wait for next month's quota, or choose another service in Options \u203a Service."},
+    {EngineIds::DeepL, "DeepL", TFailureKind::RateLimited,
+     "DeepL refused the request: too many requests", "Wait a while, then translate again."},
+    {EngineIds::DeepL, "DeepL", TFailureKind::TooLong, "DeepL refused the request as too large",
+     "Translate a shorter text."},
+    {EngineIds::DeepL, "DeepL", TFailureKind::BadStatus, "DeepL refused the request",
+     "Check the DeepL settings in Options \u203a Service."},
+    {EngineIds::DeepL, "DeepL", TFailureKind::ServerError, "DeepL failed", "Try again later."},
+    {EngineIds::DeepL, "DeepL", TFailureKind::Misconfigured, "The DeepL settings cannot work",
+     "Enter the DeepL key in Options \u203a Service, and check the proxy settings."},
+    {EngineIds::LibreTranslate, "LibreTranslate", TFailureKind::KeyRefused,
+     "The LibreTranslate server refused the key",
+     "Check the server key in Options \u203a Service."},
+    {EngineIds::LibreTranslate, "LibreTranslate", TFailureKind::Refused,
+     "The LibreTranslate server refused the request",
+     "Ask the server's operator, or choose another service in Options \u203a Service."},
+    {EngineIds::LibreTranslate, "LibreTranslate", TFailureKind::RateLimited,
+     "The LibreTranslate server refused the request: too many requests",
+     "Wait a while, then translate again."},
+    {EngineIds::LibreTranslate, "LibreTranslate", TFailureKind::TooLong,
+     "The LibreTranslate server refused the text as too long",
+     "Translate a shorter text, or raise the server's character limit."},
+    {EngineIds::LibreTranslate, "LibreTranslate", TFailureKind::BadStatus,
+     "The LibreTranslate server refused the request",
+     "Check the server address in Options \u203a Service."},
+    {EngineIds::LibreTranslate, "LibreTranslate", TFailureKind::Unreachable,
+     "The LibreTranslate server could not be reached",
+     "Check that the server runs, its address in Options \u203a Service and the proxy settings."},
+    {EngineIds::LibreTranslate, "LibreTranslate", TFailureKind::Misconfigured,
+     "The LibreTranslate settings cannot work",
+     "Enter the server's http:// or https:// address in Options \u203a Service, and check the "
+     "proxy settings."},
+}};
+
 const TKindTexts& TextsOf(TFailureKind kind)
 {
     for (const TKindTexts& texts : KindTexts) {
@@ -51,6 +102,43 @@ const TKindTexts& TextsOf(TFailureKind kind)
             return texts;
     }
     return KindTexts[10]; // unreadable
+}
+
+const TEngineTexts* EngineTextsOf(TFailureKind kind, const QString& engineId)
+{
+    for (const TEngineTexts& texts : EngineTexts) {
+        if (texts.Kind == kind && texts.EngineId.compare(engineId, Qt::CaseInsensitive) == 0)
+            return &texts;
+    }
+    return nullptr;
+}
+
+// The services whose refusals carry their own words as the failure's reason.
+bool ExplainsRefusals(const QString& engineId)
+{
+    return engineId.compare(EngineIds::DeepL, Qt::CaseInsensitive) == 0 ||
+           engineId.compare(EngineIds::LibreTranslate, Qt::CaseInsensitive) == 0;
+}
+
+// The cause's and the remedy's message keys and English texts for a failure of an engine.
+struct TChosenTexts
+{
+    QString CauseKey;
+    const char* Cause;
+    QString RemedyKey;
+    const char* Remedy;
+};
+
+TChosenTexts ChosenTexts(TFailureKind kind, const QString& engineId)
+{
+    if (const TEngineTexts* own = EngineTextsOf(kind, engineId)) {
+        const QString suffix = QLatin1String(TextsOf(kind).Key) + QLatin1String(own->Name);
+        return {QStringLiteral("strCause") + suffix, own->Cause,
+                QStringLiteral("strRemedy") + suffix, own->Remedy};
+    }
+    const TKindTexts& texts = TextsOf(kind);
+    return {QStringLiteral("strCause") + QLatin1String(texts.Key), texts.Cause,
+            QStringLiteral("strRemedy") + QLatin1String(texts.Key), texts.Remedy};
 }
 
 const char* const HttpStatusKey = "strHttpStatus";
@@ -80,16 +168,26 @@ QStringList FailureMessages::Defaults()
         entries.append(QStringLiteral("strRemedy") + QLatin1String(texts.Key) + QLatin1Char('=') +
                        QString::fromUtf8(texts.Remedy));
     }
+    for (const TEngineTexts& texts : EngineTexts) {
+        const QString suffix = QLatin1String(TextsOf(texts.Kind).Key) + QLatin1String(texts.Name);
+        entries.append(QStringLiteral("strCause") + suffix + QLatin1Char('=') +
+                       QString::fromUtf8(texts.Cause));
+        entries.append(QStringLiteral("strRemedy") + suffix + QLatin1Char('=') +
+                       QString::fromUtf8(texts.Remedy));
+    }
     entries.append(QLatin1String(HttpStatusKey) + QLatin1Char('=') +
                    QString::fromUtf8(HttpStatusText));
     return entries;
 }
 
-QString FailureMessages::Cause(const TTranslationFailure& failure, const TsmlMsgLangRes& messages)
+QString FailureMessages::Cause(const TTranslationFailure& failure, const TsmlMsgLangRes& messages,
+                               const QString& engineId)
 {
-    const TKindTexts& texts = TextsOf(failure.Kind);
-    QString cause = WithoutFullStop(
-        Lookup(messages, QStringLiteral("strCause") + QLatin1String(texts.Key), texts.Cause));
+    const TChosenTexts texts = ChosenTexts(failure.Kind, engineId);
+    QString cause = WithoutFullStop(Lookup(messages, texts.CauseKey, texts.Cause));
+    // The service's own words, as it gave them (a refusal's message, a server's error).
+    if (failure.HttpStatus > 0 && !failure.Reason.isEmpty() && ExplainsRefusals(engineId))
+        cause += QStringLiteral(": ") + WithoutFullStop(failure.Reason);
     if (failure.HttpStatus > 0) {
         QString status = Lookup(messages, QLatin1String(HttpStatusKey), HttpStatusText);
         status.replace(QLatin1String("%s"), QString::number(failure.HttpStatus));
@@ -99,11 +197,11 @@ QString FailureMessages::Cause(const TTranslationFailure& failure, const TsmlMsg
 }
 
 QString FailureMessages::CauseAndRemedy(const TTranslationFailure& failure,
-                                        const TsmlMsgLangRes& messages)
+                                        const TsmlMsgLangRes& messages, const QString& engineId)
 {
-    const TKindTexts& texts = TextsOf(failure.Kind);
-    return Cause(failure, messages) + QLatin1Char(' ') +
-           Lookup(messages, QStringLiteral("strRemedy") + QLatin1String(texts.Key), texts.Remedy);
+    const TChosenTexts texts = ChosenTexts(failure.Kind, engineId);
+    return Cause(failure, messages, engineId) + QLatin1Char(' ') +
+           Lookup(messages, texts.RemedyKey, texts.Remedy);
 }
 
 QString FailureMessages::Technical(const TTranslationFailure& failure)

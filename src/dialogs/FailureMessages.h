@@ -17,10 +17,16 @@ QStringList Defaults();
 
 // The cause in words, with the HTTP status when there was one, ending in a full stop:
 // "The service refused the request: too many requests (HTTP 429)."
-QString Cause(const TTranslationFailure& failure, const TsmlMsgLangRes& messages);
+// With the engine that failed (engineId), the engine's own texts where it has them
+// (strCause<Kind><Engine>: "The DeepL key was refused"), and for the services that explain a
+// refusal in words (DeepL, LibreTranslate) those words after a colon:
+// "The LibreTranslate server refused the key: Invalid API key (HTTP 403)."
+QString Cause(const TTranslationFailure& failure, const TsmlMsgLangRes& messages,
+              const QString& engineId = QString());
 
 // The cause and what to do: "… (HTTP 429). Wait a while, or choose another service in Options."
-QString CauseAndRemedy(const TTranslationFailure& failure, const TsmlMsgLangRes& messages);
+QString CauseAndRemedy(const TTranslationFailure& failure, const TsmlMsgLangRes& messages,
+                       const QString& engineId = QString());
 
 // The technical detail for a tool-tip: the kind's name and the detail ("rate-limited: HTTP/1.1
 // 429 Too Many Requests").

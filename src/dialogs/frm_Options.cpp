@@ -2,11 +2,13 @@
 
 #include "AppPaths.h"
 #include "CurrentLanguage.h"
+#include "DeepLEngine.h"
 #include "Engine.h"
 #include "FailureMessages.h"
 #include "GoogleWebEngine.h"
 #include "IniFile.h"
 #include "IntegerText.h"
+#include "LibreTranslateCheck.h"
 #include "Params.h"
 #include "ProxySettings.h"
 #include "TextTranslator.h"
@@ -27,6 +29,8 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -115,9 +119,21 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
     smlMsgLangRes1 = new TsmlMsgLangRes(this);
     smlMsgLangRes1->setObjectName(QStringLiteral("smlMsgLangRes1"));
     smlMsgLangRes1->MsgList = {QStringLiteral("strInfomation=Information"),
-                               QStringLiteral("strChecking=Checking\u2026")};
+                               QStringLiteral("strChecking=Checking\u2026"),
+                               QStringLiteral("strDeepLBritish=British (en-GB)"),
+                               QStringLiteral("strDeepLAmerican=American (en-US)"),
+                               QStringLiteral("strFormalityDefault=Default"),
+                               QStringLiteral("strFormalityMore=More formal"),
+                               QStringLiteral("strFormalityLess=Less formal"),
+                               QStringLiteral("strServerOffersPair=the server offers "
+                                              "English\u21c4French."),
+                               QStringLiteral("strServerNoPair=The server offers no "
+                                              "English\u21c4French pair."),
+                               QStringLiteral("strServerOnlyToFrench=the server translates "
+                                              "English to French only.")};
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
+    FillDeepLChoices();
 }
 
 void TfrmOptions::CreateControls()
@@ -188,8 +204,15 @@ void TfrmOptions::CreateControls()
     setTabOrder(edtUserName, edtPassword);
     setTabOrder(edtPassword, rbGoogleClassic);
     setTabOrder(rbGoogleClassic, rbGoogleWeb);
-    setTabOrder(rbGoogleWeb, edtGoogleClient);
-    setTabOrder(edtGoogleClient, btnCheck);
+    setTabOrder(rbGoogleWeb, rbDeepL);
+    setTabOrder(rbDeepL, rbLibreTranslate);
+    setTabOrder(rbLibreTranslate, edtGoogleClient);
+    setTabOrder(edtGoogleClient, edtDeepLKey);
+    setTabOrder(edtDeepLKey, cmbDeepLEnglish);
+    setTabOrder(cmbDeepLEnglish, cmbDeepLFormality);
+    setTabOrder(cmbDeepLFormality, edtServerAddress);
+    setTabOrder(edtServerAddress, edtServerKey);
+    setTabOrder(edtServerKey, btnCheck);
     setTabOrder(btnCheck, btnDefault);
     setTabOrder(btnDefault, btnOk);
 
@@ -201,6 +224,9 @@ void TfrmOptions::CreateControls()
     Bind(rbNoProxy, &QRadioButton::toggled, &TfrmOptions::rbNoProxyClick);
     Bind(rbManuallyProxy, &QRadioButton::toggled, &TfrmOptions::rbNoProxyClick);
     Bind(btnCheck, &QPushButton::clicked, &TfrmOptions::btnCheckClick);
+    for (QRadioButton* engine : {rbGoogleClassic, rbGoogleWeb, rbDeepL, rbLibreTranslate})
+        Bind(engine, &QRadioButton::toggled, &TfrmOptions::ShowEngineFields);
+    Bind(edtServerAddress, &QLineEdit::textChanged, &TfrmOptions::ShowEngineFields);
 }
 
 void TfrmOptions::CreateServicePage()
@@ -221,6 +247,7 @@ void TfrmOptions::CreateServicePage()
         MakeLabel(tsService, "labGoogleClient", 12, 117, 90, 14, QStringLiteral("Google client :"));
     edtGoogleClient = Make<QLineEdit>(tsService, "edtGoogleClient", 110, 113, 100, 22);
     edtGoogleClient->setPlaceholderText(TGoogleWebEngine::DefaultClient);
+    CreateEngineFields();
     btnCheck = Make<QPushButton>(tsService, "btnCheck", 10, 167, 75, 25);
     btnCheck->setText(QStringLiteral("Check"));
     labCheckResult = Make<QLabel>(tsService, "labCheckResult", 95, 167, 322, 25);
@@ -231,12 +258,17 @@ void TfrmOptions::CreateServicePage()
 
 QString TfrmOptions::EngineChosen() const
 {
+    if (rbDeepL->isChecked())
+        return EngineIds::DeepL;
+    if (rbLibreTranslate->isChecked())
+        return EngineIds::LibreTranslate;
     return rbGoogleWeb->isChecked() ? EngineIds::GoogleWeb : EngineIds::GoogleClassic;
 }
 
 void TfrmOptions::btnCheckClick()
 {
     labCheckResult->setText(smlMsgLangRes1->LookupMessage(QStringLiteral("strChecking")));
+    labCheckResult->setToolTip(QString());
     THttpClient http(ServiceUrl.isEmpty() ? TranslationService::DefaultBaseUrl() : ServiceUrl);
     TParams connection;
     connection.NoProxy = rbNoProxy->isChecked();
@@ -244,11 +276,14 @@ void TfrmOptions::btnCheckClick()
     connection.ProxyPort = edtPort->text();
     connection.ProxyUserName = edtUserName->text();
     connection.ProxyPassword = edtPassword->text();
+    const TEngineSettings settings = PageEngineSettings(http.BaseUrl());
     TTranslationResult result;
+    QString note; // what the server offers, after the answer
     try {
         ApplyProxySettings(http, connection);
-        const auto engine = MakeEngine(
-            TEngineSettings{EngineChosen(), edtGoogleClient->text().trimmed(), http.BaseUrl()});
+        if (!CheckServerPair(http, settings, note))
+            return;
+        const auto engine = MakeEngine(settings);
         result = TranslateText(http, *engine, QStringLiteral("Hello"),
                                TLanguagePair{QStringLiteral("en"), QStringLiteral("fr")});
     } catch (const std::exception&) { // a proxy port that is no number
@@ -259,14 +294,20 @@ void TfrmOptions::btnCheckClick()
     if (result.Ok()) {
         QString answer = ApplyFixUps(result.Text());
         answer.replace(QStringLiteral("<br>"), QStringLiteral(" "));
-        labCheckResult->setText(answer);
+        labCheckResult->setText(note.isEmpty() ? answer
+                                               : answer + QStringLiteral(" \u2014 ") + note);
         labCheckResult->setToolTip(QString());
     } else {
-        labCheckResult->setText(FailureMessages::Cause(result.Failure(), *smlMsgLangRes1));
-        labCheckResult->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
-                                   FailureMessages::Technical(result.Failure()).toHtmlEscaped() +
-                                   QStringLiteral("</p>"));
+        ShowCheckFailure(result.Failure(), settings.Id);
     }
+}
+
+void TfrmOptions::ShowCheckFailure(const TTranslationFailure& failure, const QString& engineId)
+{
+    labCheckResult->setText(FailureMessages::Cause(failure, *smlMsgLangRes1, engineId));
+    labCheckResult->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+                               FailureMessages::Technical(failure).toHtmlEscaped() +
+                               QStringLiteral("</p>"));
 }
 
 void TfrmOptions::FormCreate()
@@ -282,6 +323,7 @@ void TfrmOptions::ApplyLanguage()
 {
     smlFormLangRes1->SetLangFileName(CurrentLangFile);
     smlMsgLangRes1->SetLangFileName(CurrentLangFile);
+    FillDeepLChoices();
 }
 
 QStringList TfrmOptions::ListLanguageFiles()
@@ -342,10 +384,7 @@ void TfrmOptions::ShowSettings()
         edtPassword->setText(Params.ProxyPassword);
     }
     rbNoProxyClick();
-    (Params.ServiceEngine.compare(EngineIds::GoogleWeb, Qt::CaseInsensitive) == 0 ? rbGoogleWeb
-                                                                                  : rbGoogleClassic)
-        ->setChecked(true);
-    edtGoogleClient->setText(Params.GoogleClient);
+    ShowServiceSettings();
     labCheckResult->clear();
 }
 
@@ -369,6 +408,10 @@ void TfrmOptions::btnDefaultClick()
     rbNoProxyClick();
     rbGoogleClassic->setChecked(true);
     edtGoogleClient->clear();
+    // The choices go back to their defaults; keys and the address stay as typed, as the proxy
+    // fields do, so a Default does not lose them.
+    cmbDeepLEnglish->setCurrentIndex(int(TDeepLEnglish::British));
+    cmbDeepLFormality->setCurrentIndex(int(TDeepLFormality::Default));
     labCheckResult->clear();
     labCheckResult->setToolTip(QString());
 }
@@ -390,6 +433,7 @@ void TfrmOptions::SaveSettings()
     // never had the section does not get one for the default choice.
     WriteServiceKey(Engine, EngineChosen(), EngineIds::GoogleClassic);
     WriteServiceKey(GoogleClient, edtGoogleClient->text().trimmed(), QString());
+    SaveServiceSettings();
 }
 
 void TfrmOptions::cmbLangChange()
@@ -422,4 +466,156 @@ void TfrmOptions::done(int result)
     // A failing write is shown and keeps the dialog open.
     if (RunReportingErrors([&] { mayClose = FormClose(); }) && mayClose)
         TfrmRoot::done(result);
+}
+
+// The fields of the engines with a key or a server: created hidden, shown for the chosen engine.
+void TfrmOptions::CreateEngineFields()
+{
+    rbDeepL = Make<QRadioButton>(rgEngine, "rbDeepL", 20, 58, 370, 17);
+    rbDeepL->setText(QStringLiteral("DeepL"));
+    rbLibreTranslate = Make<QRadioButton>(rgEngine, "rbLibreTranslate", 20, 77, 370, 17);
+    rbLibreTranslate->setText(QStringLiteral("LibreTranslate server"));
+
+    // Keys show as asterisks, like the proxy password.
+    const auto secret = [](QLineEdit* field) {
+        field->setEchoMode(QLineEdit::Password);
+        auto* asterisk = new TAsteriskStyle;
+        asterisk->setParent(field);
+        field->setStyle(asterisk);
+    };
+    labDeepLKey =
+        MakeLabel(tsService, "labDeepLKey", 12, 117, 90, 14, QStringLiteral("DeepL key :"));
+    edtDeepLKey = Make<QLineEdit>(tsService, "edtDeepLKey", 110, 113, 307, 22);
+    secret(edtDeepLKey);
+    labDeepLEnglish =
+        MakeLabel(tsService, "labDeepLEnglish", 12, 144, 90, 14, QStringLiteral("English :"));
+    cmbDeepLEnglish = Make<QComboBox>(tsService, "cmbDeepLEnglish", 110, 140, 125, 22);
+    labDeepLFormality =
+        MakeLabel(tsService, "labDeepLFormality", 243, 144, 55, 14, QStringLiteral("French :"));
+    cmbDeepLFormality = Make<QComboBox>(tsService, "cmbDeepLFormality", 305, 140, 112, 22);
+
+    labServerAddress =
+        MakeLabel(tsService, "labServerAddress", 12, 117, 90, 14, QStringLiteral("Server :"));
+    edtServerAddress = Make<QLineEdit>(tsService, "edtServerAddress", 110, 113, 190, 22);
+    edtServerAddress->setPlaceholderText(QStringLiteral("http://localhost:5000"));
+    labServerKey = MakeLabel(tsService, "labServerKey", 308, 117, 30, 14, QStringLiteral("Key :"));
+    edtServerKey = Make<QLineEdit>(tsService, "edtServerKey", 340, 113, 77, 22);
+    secret(edtServerKey);
+    labServerWarning = Make<QLabel>(tsService, "labServerWarning", 12, 139, 405, 26);
+    labServerWarning->setText(
+        QStringLiteral("The text would travel unencrypted to another computer: prefer an https:// "
+                       "address."));
+    labServerWarning->setWordWrap(true);
+    labServerWarning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShowEngineFields();
+}
+
+void TfrmOptions::FillDeepLChoices()
+{
+    const auto fill = [this](QComboBox* list, const QStringList& keys) {
+        const int chosen = std::max(0, list->currentIndex());
+        list->clear();
+        for (const QString& key : keys)
+            list->addItem(smlMsgLangRes1->LookupMessage(key));
+        list->setCurrentIndex(chosen);
+    };
+    // Entries in the order of the choices' values.
+    fill(cmbDeepLEnglish, {QStringLiteral("strDeepLBritish"), QStringLiteral("strDeepLAmerican")});
+    fill(cmbDeepLFormality,
+         {QStringLiteral("strFormalityDefault"), QStringLiteral("strFormalityMore"),
+          QStringLiteral("strFormalityLess")});
+}
+
+void TfrmOptions::ShowEngineFields()
+{
+    const QString engine = EngineChosen();
+    const bool google = engine == EngineIds::GoogleClassic || engine == EngineIds::GoogleWeb;
+    const bool deepL = engine == EngineIds::DeepL;
+    const bool server = engine == EngineIds::LibreTranslate;
+    for (QWidget* field :
+         {static_cast<QWidget*>(labGoogleClient), static_cast<QWidget*>(edtGoogleClient)})
+        field->setVisible(google);
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{labDeepLKey, edtDeepLKey, labDeepLEnglish, cmbDeepLEnglish,
+                                         labDeepLFormality, cmbDeepLFormality})
+        field->setVisible(deepL);
+    for (QWidget* field : std::initializer_list<QWidget*>{labServerAddress, edtServerAddress,
+                                                          labServerKey, edtServerKey})
+        field->setVisible(server);
+    labServerWarning->setVisible(server && IsUnencryptedRemoteAddress(edtServerAddress->text()));
+}
+
+TEngineSettings TfrmOptions::PageEngineSettings(const QByteArray& googleUrl) const
+{
+    TEngineSettings settings;
+    settings.Id = EngineChosen();
+    settings.GoogleClient = edtGoogleClient->text().trimmed();
+    settings.BaseUrl = googleUrl;
+    settings.DeepLKey = edtDeepLKey->text().trimmed();
+    settings.DeepLEnglish =
+        DeepLEnglishName(TDeepLEnglish(std::max(0, cmbDeepLEnglish->currentIndex())));
+    settings.DeepLFormality =
+        DeepLFormalityName(TDeepLFormality(std::max(0, cmbDeepLFormality->currentIndex())));
+    settings.DeepLBaseUrl = DeepLServiceUrl;
+    settings.ServerAddress = edtServerAddress->text().trimmed();
+    settings.ServerKey = edtServerKey->text().trimmed();
+    return settings;
+}
+
+bool TfrmOptions::CheckServerPair(THttpClient& http, const TEngineSettings& settings, QString& note)
+{
+    if (settings.Id != EngineIds::LibreTranslate)
+        return true;
+    const TServerLanguagesCheck check =
+        CheckServerLanguages(http, LibreTranslateOptionsFrom(settings));
+    if (!check.Ok()) {
+        ShowCheckFailure(*check.Failure, settings.Id);
+        return false;
+    }
+    if (!check.Languages.EnglishToFrench) {
+        labCheckResult->setText(smlMsgLangRes1->LookupMessage(QStringLiteral("strServerNoPair")));
+        labCheckResult->setToolTip(check.Languages.Codes.join(QStringLiteral(", ")));
+        return false;
+    }
+    note = smlMsgLangRes1->LookupMessage(check.Languages.FrenchToEnglish
+                                             ? QStringLiteral("strServerOffersPair")
+                                             : QStringLiteral("strServerOnlyToFrench"));
+    return true;
+}
+
+void TfrmOptions::ShowServiceSettings()
+{
+    const auto is = [](const QString& id) {
+        return Params.ServiceEngine.trimmed().compare(id, Qt::CaseInsensitive) == 0;
+    };
+    QRadioButton* chosen = rbGoogleClassic;
+    if (is(EngineIds::GoogleWeb))
+        chosen = rbGoogleWeb;
+    else if (is(EngineIds::DeepL))
+        chosen = rbDeepL;
+    else if (is(EngineIds::LibreTranslate))
+        chosen = rbLibreTranslate;
+    chosen->setChecked(true);
+    edtGoogleClient->setText(Params.GoogleClient);
+    edtDeepLKey->setText(Params.DeepLKey);
+    cmbDeepLEnglish->setCurrentIndex(int(DeepLEnglishFromName(Params.DeepLEnglish)));
+    cmbDeepLFormality->setCurrentIndex(int(DeepLFormalityFromName(Params.DeepLFormality)));
+    edtServerAddress->setText(Params.ServerAddress);
+    edtServerKey->setText(Params.ServerKey);
+    ShowEngineFields();
+}
+
+void TfrmOptions::SaveServiceSettings()
+{
+    using namespace IniKeys;
+    WriteServiceKey(DeepLKey, edtDeepLKey->text().trimmed(), QString());
+    WriteServiceKey(DeepLEnglish,
+                    DeepLEnglishName(TDeepLEnglish(std::max(0, cmbDeepLEnglish->currentIndex()))),
+                    DeepLEnglishName(TDeepLEnglish::British));
+    WriteServiceKey(
+        DeepLFormality,
+        DeepLFormalityName(TDeepLFormality(std::max(0, cmbDeepLFormality->currentIndex()))),
+        DeepLFormalityName(TDeepLFormality::Default));
+    WriteServiceKey(ServerAddress, edtServerAddress->text().trimmed(), QString());
+    WriteServiceKey(ServerKey, edtServerKey->text().trimmed(), QString());
 }

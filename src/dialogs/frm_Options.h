@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine.h"
 #include "frm_Root.h"
 
 #include <QStringList>
@@ -40,6 +41,8 @@ public:
     // Where the Check button's request goes; empty: the engine's own service. The main window
     // passes its own, so tests reach their fake service.
     QByteArray ServiceUrl;
+    // Where DeepL's requests of the Check button go; empty: the service the key belongs to.
+    QByteArray DeepLServiceUrl;
 
     // Any close ends here: it goes on only when FormClose allows it.
     void done(int result) override;
@@ -69,6 +72,19 @@ public:
     QRadioButton* rbGoogleWeb;
     QLabel* labGoogleClient;
     QLineEdit* edtGoogleClient;
+    QRadioButton* rbDeepL;
+    QRadioButton* rbLibreTranslate;
+    QLabel* labDeepLKey;
+    QLineEdit* edtDeepLKey;
+    QLabel* labDeepLEnglish;
+    QComboBox* cmbDeepLEnglish; // entries in the order of TDeepLEnglish
+    QLabel* labDeepLFormality;
+    QComboBox* cmbDeepLFormality; // entries in the order of TDeepLFormality
+    QLabel* labServerAddress;
+    QLineEdit* edtServerAddress;
+    QLabel* labServerKey;
+    QLineEdit* edtServerKey;
+    QLabel* labServerWarning; // shown for an http:// address of another machine
     QPushButton* btnCheck;
     QLabel* labCheckResult;
     QPushButton* btnDefault;
@@ -92,6 +108,19 @@ protected:
 private:
     void CreateControls();
     void CreateServicePage();
+    void CreateEngineFields();
     QString EngineChosen() const;
+    // The engine settings on the page, the Google engines' service at googleUrl.
+    TEngineSettings PageEngineSettings(const QByteArray& googleUrl) const;
+    // Only the fields of the chosen engine show, and the warning of an unencrypted address.
+    void ShowEngineFields();
+    // The choices of the DeepL lists in the dialog's language, the chosen ones kept.
+    void FillDeepLChoices();
+    void ShowCheckFailure(const TTranslationFailure& failure, const QString& engineId);
+    // For a LibreTranslate server, whether it offers English and French: false (and the cause
+    // or the missing pair shown) when a translation of "Hello" cannot follow.
+    bool CheckServerPair(THttpClient& http, const TEngineSettings& settings, QString& note);
+    void ShowServiceSettings();
+    void SaveServiceSettings();
     void PlaceOverMainWindow();
 };

@@ -88,10 +88,20 @@ TLocation Find(const TIniText& ini, const QString& section, const QString& key)
     throw ERavozuvError(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
-bool HoldsPassword(const TIniText& ini)
+// A proxy password or a service's key: a file holding one is for its owner's eyes only.
+bool HoldsSecret(const TIniText& ini)
 {
-    const TLocation at = Find(ini, IniKeys::Connection, IniKeys::Password);
-    return at.keyLine >= 0 && !at.value.isEmpty();
+    const std::pair<const QString&, const QString&> secrets[] = {
+        {IniKeys::Connection, IniKeys::Password},
+        {IniKeys::Service, IniKeys::DeepLKey},
+        {IniKeys::Service, IniKeys::ServerKey},
+    };
+    for (const auto& [section, key] : secrets) {
+        const TLocation at = Find(ini, section, key);
+        if (at.keyLine >= 0 && !at.value.isEmpty())
+            return true;
+    }
+    return false;
 }
 
 // A file marked read-only is refused, and so is a write into a folder marked read-only, where
@@ -186,7 +196,7 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
     if (QFileInfo::exists(fileName) && !Load(fileName, ini))
         Refused(fileName);
     SetKey(ini, section, key, value);
-    Commit(fileName, FileBytes(ini), HoldsPassword(ini));
+    Commit(fileName, FileBytes(ini), HoldsSecret(ini));
 }
 
 } // namespace

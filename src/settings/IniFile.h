@@ -24,8 +24,8 @@ bool IsMarkedReadOnly(const QString& path);
 // The file is replaced atomically (a temporary file in the same folder, flushed to disk, renamed
 // over the old one), and ERavozuvError "Unable to write to <path>" is raised when the system
 // refuses it, a read-only file or folder included (no write permission for its owner, even where
-// the system would let an administrator write). A file that holds a proxy password is made readable
-// by its owner only.
+// the system would let an administrator write). A file that holds a proxy password or a service's
+// key is made readable by its owner only.
 bool IniReadBool(const QString& fileName, const QString& section, const QString& key);
 std::int32_t IniReadInteger(const QString& fileName, const QString& section, const QString& key);
 QString IniReadString(const QString& fileName, const QString& section, const QString& key);

@@ -26,6 +26,11 @@ void ReadParams(TParams& params, const QString& fileName)
     params.ProxyPassword = IniReadString(fileName, Connection, Password);
     params.ServiceEngine = IniReadString(fileName, Service, Engine);
     params.GoogleClient = IniReadString(fileName, Service, GoogleClient);
+    params.DeepLKey = IniReadString(fileName, Service, DeepLKey);
+    params.DeepLEnglish = IniReadString(fileName, Service, DeepLEnglish);
+    params.DeepLFormality = IniReadString(fileName, Service, DeepLFormality);
+    params.ServerAddress = IniReadString(fileName, Service, ServerAddress);
+    params.ServerKey = IniReadString(fileName, Service, ServerKey);
 }
 
 namespace {

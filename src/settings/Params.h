@@ -20,6 +20,14 @@ struct TParams
     // one) and the client value the current web request sends (empty: the engine's default).
     QString ServiceEngine;
     QString GoogleClient;
+    // DeepL: the key, the English of a translation into English ("en-GB", "en-US") and the
+    // formality of French ("default", "more", "less"). LibreTranslate: the server's address and
+    // its key. Keys are secrets: never shown in a message.
+    QString DeepLKey;
+    QString DeepLEnglish;
+    QString DeepLFormality;
+    QString ServerAddress;
+    QString ServerKey;
 };
 
 extern TParams Params;
@@ -44,6 +52,11 @@ inline const QString Password = QStringLiteral("Password");
 inline const QString Service = QStringLiteral("Service");
 inline const QString Engine = QStringLiteral("Engine");
 inline const QString GoogleClient = QStringLiteral("GoogleClient");
+inline const QString DeepLKey = QStringLiteral("DeepLKey");
+inline const QString DeepLEnglish = QStringLiteral("DeepLEnglish");
+inline const QString DeepLFormality = QStringLiteral("DeepLFormality");
+inline const QString ServerAddress = QStringLiteral("ServerAddress");
+inline const QString ServerKey = QStringLiteral("ServerKey");
 } // namespace IniKeys
 
 // Fills a settings record from the file, one helper call per field (the main window's

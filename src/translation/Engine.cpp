@@ -1,7 +1,9 @@
 #include "Engine.h"
 
+#include "DeepLEngine.h"
 #include "GoogleClassicEngine.h"
 #include "GoogleWebEngine.h"
+#include "LibreTranslateEngine.h"
 
 bool TChunkLimit::Fits(QStringView text) const
 {
@@ -43,8 +45,20 @@ QList<QList<int>> TEngine::Batches(const QStringList& chunks) const
     return batches;
 }
 
+std::optional<TTranslationFailure> TEngine::SettingsProblem() const
+{
+    return std::nullopt;
+}
+
 std::unique_ptr<TEngine> MakeEngine(const TEngineSettings& settings)
 {
+    const auto is = [&settings](const QString& id) {
+        return settings.Id.trimmed().compare(id, Qt::CaseInsensitive) == 0;
+    };
+    if (is(EngineIds::DeepL))
+        return std::make_unique<TDeepLEngine>(DeepLOptionsFrom(settings));
+    if (is(EngineIds::LibreTranslate))
+        return std::make_unique<TLibreTranslateEngine>(LibreTranslateOptionsFrom(settings));
     const QByteArray baseUrl =
         settings.BaseUrl.isEmpty() ? TranslationService::DefaultBaseUrl() : settings.BaseUrl;
     if (settings.Id.compare(EngineIds::GoogleWeb, Qt::CaseInsensitive) == 0)

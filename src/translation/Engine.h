@@ -61,20 +61,37 @@ public:
 
     // Reads the answer to Request(chunks, languages, attempt): chunkCount texts or a failure.
     virtual TEngineReading Read(const THttpAnswer& answer, int chunkCount, int attempt) const = 0;
+
+    // Why the engine cannot work with its settings (no key, no server address), found before
+    // any request goes out; nothing when it can. By default an engine always can.
+    virtual std::optional<TTranslationFailure> SettingsProblem() const;
 };
 
 // The engines the program offers, by their names in the settings.
 namespace EngineIds {
 inline const QString GoogleClassic = QStringLiteral("google-classic");
 inline const QString GoogleWeb = QStringLiteral("google-web");
+inline const QString DeepL = QStringLiteral("deepl");
+inline const QString LibreTranslate = QStringLiteral("libretranslate");
 } // namespace EngineIds
 
-// Settings an engine may need beyond where its service is.
+// Settings an engine may need beyond where its service is. Keys are secrets: no engine puts
+// them in a failure's texts.
 struct TEngineSettings
 {
     QString Id = EngineIds::GoogleClassic;
     QString GoogleClient; // empty: the engine's default
-    QByteArray BaseUrl;   // empty: the engine's own service
+    QByteArray BaseUrl;   // where Google's service is; empty: its own
+    // DeepL: the key, the English of a translation into English ("en-GB", "en-US") and the
+    // formality of French ("default", "more", "less"); empty values are the defaults. The
+    // service follows from the key (free or paid API) unless DeepLBaseUrl names another.
+    QString DeepLKey{};
+    QString DeepLEnglish{};
+    QString DeepLFormality{};
+    QByteArray DeepLBaseUrl{};
+    // LibreTranslate: the server's address ("http://localhost:5000") and its key, if any.
+    QString ServerAddress{};
+    QString ServerKey{};
 };
 
 // The engine a settings value names; an unknown or empty name gives the classic engine.

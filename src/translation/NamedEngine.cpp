@@ -1,6 +1,7 @@
 #include "NamedEngine.h"
 
 #include "Params.h"
+#include "ServiceSettings.h"
 
 std::unique_ptr<TEngine> MakeNamedEngine(const TEngineSettings& settings)
 {
@@ -14,10 +15,10 @@ std::unique_ptr<TEngine> MakeNamedEngine(const TEngineSettings& settings)
 
 TEngineSettings EngineSettingsOf(const TParams& params, const QString& engineName)
 {
-    TEngineSettings settings;
-    settings.Id = engineName.isEmpty() ? params.ServiceEngine : engineName;
+    TEngineSettings settings = EngineSettingsFromParams(params);
+    if (!engineName.isEmpty())
+        settings.Id = engineName;
     if (settings.Id.isEmpty())
         settings.Id = EngineIds::GoogleClassic;
-    settings.GoogleClient = params.GoogleClient;
     return settings;
 }

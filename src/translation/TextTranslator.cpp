@@ -131,6 +131,8 @@ TTranslationResult TranslateText(THttpClient& http, const TEngine& engine, const
     const THttpClient::TBusyScope busy(http);
     if (!busy.Acquired())
         return Failure(TFailureKind::Busy, HttpMessages::Busy);
+    if (auto problem = engine.SettingsProblem())
+        return TTranslationResult::Failed(*problem); // nothing goes out
     try {
         const TTextSplit split = SplitText(text, engine.ChunkLimit(languages));
         if (split.Chunks.isEmpty())

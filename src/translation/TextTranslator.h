@@ -14,7 +14,8 @@ using TTranslationProgress = std::function<void(int done, int total)>;
 // source order with the text between the chunks. All or nothing: when one request fails the
 // others are abandoned and the result is that request's failure. Line breaks between chunks
 // come back as "<br>", the form the service's own line breaks take in a translation. A client
-// that is already waiting for a translation gives Busy. Never throws.
+// that is already waiting for a translation gives Busy, and an engine whose settings cannot work
+// gives its SettingsProblem() without sending anything. Never throws.
 TTranslationResult TranslateText(THttpClient& http, const TEngine& engine, const QString& text,
                                  const TLanguagePair& languages,
                                  const TTranslationProgress& progress = {});

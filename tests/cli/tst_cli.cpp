@@ -1,6 +1,7 @@
 // The command-line translator, run as a separate process against the fake service: options,
 // standard input and arguments, input files, exit statuses, long texts and progress.
 #include "CliProcess.h"
+#include "FakeJsonServices.h"
 #include "FakeService.h"
 #include "ProgramVersion.h"
 #include "TextFileDecoding.h"
@@ -68,6 +69,8 @@ private slots:
     void direction();
     void engine_data();
     void engine();
+    void keyedEngines_data();
+    void keyedEngines();
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
@@ -184,6 +187,46 @@ void TestCli::engine()
     QCOMPARE(run.Out, QByteArray("Bonjour\n"));
     QCOMPARE(f.Service.RequestCount(), 1);
     QTEST(FakeRequest::Method(f.Service.Requests().at(0)), "method");
+}
+
+void TestCli::keyedEngines_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("secret");
+    QTest::newRow("deepl") << QByteArray("[Service]\nEngine=deepl\nDeepLKey=k3y-s3cr3t:fx\n")
+                           << QByteArray("/v2/translate") << QByteArray("k3y-s3cr3t");
+    QTest::newRow("libretranslate")
+        << QByteArray("[Service]\nEngine=libretranslate\nServerAddress=@SERVER@\n"
+                      "ServerKey=s3rv3r-k3y\n")
+        << QByteArray("/translate") << QByteArray("s3rv3r-k3y");
+}
+
+// DeepL and a LibreTranslate server with the key from the settings: the translation on
+// standard output, and the key in no output, also when the service refuses it.
+void TestCli::keyedEngines()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, secret);
+    TFixture f;
+    const bool deepl = QTest::currentDataTag() == QByteArray("deepl");
+    TFakeLibreTranslate server;
+    server.Key = secret;
+    f.Service.SetRoute(deepl ? DeepLRoute("k3y-s3cr3t:fx") : LibreTranslateRoute(server));
+    f.Ini = f.Sandbox.Settings(settings.replace("@SERVER@", f.Service.BaseUrl()));
+    const TCliRun run = f.Run(Args({"-t", "fr", "Hello"}));
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out, QByteArray("Bonjour\n"));
+    QCOMPARE(f.Service.RequestCount(), 1);
+    QTEST(FakeRequest::Path(f.Service.Requests().at(0)), "path");
+
+    f.Service.SetRoute(deepl ? DeepLRoute("another:fx") : LibreTranslateRoute({"another"}));
+    const TCliRun refused = f.Run(Args({"-t", "fr", "Hello"}));
+    QCOMPARE(refused.ExitCode, 4);
+    QCOMPARE(refused.Out, QByteArray());
+    QVERIFY(!refused.Err.isEmpty());
+    QVERIFY(!refused.Err.contains(secret));
+    QVERIFY(!run.Err.contains(secret));
 }
 
 void TestCli::usageErrors_data()

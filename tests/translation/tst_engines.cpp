@@ -1,8 +1,10 @@
 // Every engine through the same contract, against the fake service.
 #include "Engine.h"
+#include "FakeJsonServices.h"
 #include "FakeService.h"
 #include "TextTranslator.h"
 
+#include <QJsonArray>
 #include <QTest>
 #include <QTimer>
 
@@ -25,11 +27,49 @@ QString Paragraphs(int count, int sentencesEach)
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }
 
-// The text a request carried, for either engine.
+const QByteArray DeepLKey = "contract-key:fx";
+
+// The texts a request carried, for any engine: DeepL's list of texts, LibreTranslate's q,
+// Google's q or text.
+QStringList SentTexts(const QByteArray& request)
+{
+    const QByteArray path = FakeRequest::Path(request);
+    if (path == "/v2/translate") {
+        QStringList texts;
+        for (const QJsonValue& text :
+             FakeRequest::JsonBody(request).value(QLatin1String("text")).toArray())
+            texts.append(text.toString());
+        return texts;
+    }
+    if (path == "/translate")
+        return {FakeRequest::JsonBody(request).value(QLatin1String("q")).toString()};
+    return {FakeRequest::Method(request) == "POST" ? FakeRequest::FormValue(request, "q")
+                                                   : FakeRequest::QueryValue(request, "text")};
+}
+
 QString SentText(const QByteArray& request)
 {
-    return FakeRequest::Method(request) == "POST" ? FakeRequest::FormValue(request, "q")
-                                                  : FakeRequest::QueryValue(request, "text");
+    return SentTexts(request).join(QLatin1Char('\n'));
+}
+
+// An engine of the contract, with its service at baseUrl.
+TEngineSettings SettingsFor(const QString& engineId, const QByteArray& baseUrl)
+{
+    TEngineSettings settings{engineId, QString(), baseUrl};
+    settings.DeepLKey = QString::fromLatin1(DeepLKey);
+    settings.DeepLBaseUrl = baseUrl;
+    settings.ServerAddress = QString::fromLatin1(baseUrl);
+    return settings;
+}
+
+// The fake service's stand-in for an engine's service.
+TFakeRoute RouteFor(const QString& engineId)
+{
+    if (engineId == EngineIds::DeepL)
+        return DeepLRoute(DeepLKey);
+    if (engineId == EngineIds::LibreTranslate)
+        return LibreTranslateRoute();
+    return GoogleRoute();
 }
 
 struct TRun
@@ -40,10 +80,10 @@ struct TRun
     QList<QPair<int, int>> progress;
 
     explicit TRun(const QString& engineId)
-        : engine(MakeEngine(TEngineSettings{engineId, QString(), service.BaseUrl()})),
+        : engine(MakeEngine(SettingsFor(engineId, service.BaseUrl()))),
           http(service.BaseUrl(), 5s, 400ms)
     {
-        service.SetRoute(GoogleRoute());
+        service.SetRoute(RouteFor(engineId));
     }
 
     TTranslationResult Translate(const QString& text)
@@ -82,7 +122,8 @@ private:
     static void Engines()
     {
         QTest::addColumn<QString>("engine");
-        for (const QString& id : {EngineIds::GoogleClassic, EngineIds::GoogleWeb})
+        for (const QString& id : {EngineIds::GoogleClassic, EngineIds::GoogleWeb, EngineIds::DeepL,
+                                  EngineIds::LibreTranslate})
             QTest::newRow(qPrintable(id)) << id;
     }
 };
@@ -98,9 +139,15 @@ void TestEngines::shortTextIsOneRequest()
     const QByteArray request = run.service.Requests().at(0);
     if (engine == EngineIds::GoogleClassic) {
         QVERIFY(request.startsWith("GET /translate_a/t?client=o&text=Hello&sl=en&tl=fr "));
-    } else {
+    } else if (engine == EngineIds::GoogleWeb) {
         QVERIFY(request.startsWith("POST /translate_a/single?client=at&sl=en&tl=fr&dt=t&dj=1&"));
         QVERIFY(request.endsWith("\r\n\r\nq=Hello"));
+    } else if (engine == EngineIds::DeepL) {
+        QVERIFY(request.startsWith("POST /v2/translate HTTP/1.1\r\n"));
+        QCOMPARE(SentTexts(request), QStringList{QStringLiteral("Hello")});
+    } else {
+        QVERIFY(request.startsWith("POST /translate HTTP/1.1\r\n"));
+        QCOMPARE(SentTexts(request), QStringList{QStringLiteral("Hello")});
     }
     QCOMPARE(run.progress, (QList<QPair<int, int>>{{1, 1}}));
 }
@@ -109,7 +156,12 @@ void TestEngines::emptyAnswer()
 {
     QFETCH(QString, engine);
     TRun run(engine);
-    run.service.Enqueue(TFakeReply::Json(R"({"sentences":[],"src":"en"})"));
+    if (engine == EngineIds::DeepL)
+        run.service.Enqueue(DeepLAnswer({QString()}));
+    else if (engine == EngineIds::LibreTranslate)
+        run.service.Enqueue(LibreTranslateAnswer(QString()));
+    else
+        run.service.Enqueue(TFakeReply::Json(R"({"sentences":[],"src":"en"})"));
     const TTranslationResult result = run.Translate(QStringLiteral("Hello"));
     QVERIFY(result.Ok());
     QCOMPARE(result.Text(), QString());
@@ -125,15 +177,21 @@ void TestEngines::longTextIsSplitAndJoined()
     const TTranslationResult result = run.Translate(text);
     QVERIFY2(result.Ok(), qPrintable(result.Ok() ? QString() : result.Failure().Detail));
     const QList<QByteArray> requests = run.service.Requests();
-    QVERIFY(requests.size() >= (engine == EngineIds::GoogleClassic ? 8 : 3));
+    if (engine == EngineIds::DeepL) // several texts of one request
+        QCOMPARE(requests.size(), 1);
+    else
+        QVERIFY(requests.size() >= (engine == EngineIds::GoogleClassic ? 8 : 3));
     QStringList sent;
     for (const QByteArray& request : requests) {
-        if (engine == EngineIds::GoogleClassic) // the whole URL within 2000 bytes
-            QVERIFY(run.service.BaseUrl().size() + request.indexOf(" HTTP/1.1") - 4 <= 2000);
-        else
-            QVERIFY(SentText(request).size() <= 5000);
-        sent.append(SentText(request));
+        for (const QString& piece : SentTexts(request)) {
+            if (engine == EngineIds::GoogleClassic) // the whole URL within 2000 bytes
+                QVERIFY(run.service.BaseUrl().size() + request.indexOf(" HTTP/1.1") - 4 <= 2000);
+            else
+                QVERIFY(piece.size() <= 5000);
+            sent.append(piece);
+        }
     }
+    QVERIFY(sent.size() >= 3);
     // Every paragraph went whole, in one piece with its neighbours or alone.
     for (const QString& piece : sent) {
         QVERIFY(!piece.startsWith(QLatin1Char(' ')) && !piece.endsWith(QLatin1Char(' ')));
@@ -144,8 +202,9 @@ void TestEngines::longTextIsSplitAndJoined()
     QString expected = FakeTranslation(text);
     expected.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     QCOMPARE(result.Text(), expected);
+    // One report per request, the last one with every chunk done.
     QCOMPARE(run.progress.size(), requests.size());
-    QCOMPARE(run.progress.last(), qMakePair(int(requests.size()), int(requests.size())));
+    QCOMPARE(run.progress.last(), qMakePair(int(sent.size()), int(sent.size())));
 }
 
 void TestEngines::failures_data()
@@ -187,6 +246,61 @@ void TestEngines::failures_data()
          QStringLiteral("Connection Closed Gracefully."));
     rows("silence", TFakeReply::Stall(), TFailureKind::TimedOut, 0,
          QStringLiteral("Read timed out."));
+
+    // The services with a key: their own statuses, and answers of their own shapes.
+    const auto keyed = [](const char* name, const TFakeReply& reply, TFailureKind deepL,
+                          TFailureKind libreTranslate, int status, const QString& detail) {
+        QTest::addRow("deepl, %s", name)
+            << EngineIds::DeepL << reply << int(deepL) << status << detail;
+        QTest::addRow("libretranslate, %s", name)
+            << EngineIds::LibreTranslate << reply << int(libreTranslate) << status << detail;
+    };
+    keyed("too many requests", TFakeReply::WithStatus(429, "Too Many Requests"),
+          TFailureKind::RateLimited, TFailureKind::RateLimited, 429,
+          QStringLiteral("HTTP/1.1 429 Too Many Requests"));
+    keyed("a page about unusual traffic", TFakeReply::UnusualTraffic(503),
+          TFailureKind::ServerError, TFailureKind::ServerError, 503,
+          QStringLiteral("HTTP/1.1 503 Service Unavailable"));
+    keyed("forbidden", TFakeReply::WithStatus(403, "Forbidden"), TFailureKind::KeyRefused,
+          TFailureKind::Refused, 403, QStringLiteral("HTTP/1.1 403 Forbidden"));
+    QTest::addRow("deepl, wrong key")
+        << EngineIds::DeepL << DeepLError(403, QStringLiteral("Authorization failure"))
+        << int(TFailureKind::KeyRefused) << 403 << QStringLiteral("HTTP/1.1 403 Forbidden");
+    QTest::addRow("libretranslate, wrong key")
+        << EngineIds::LibreTranslate << LibreTranslateError(403, QStringLiteral("Invalid API key"))
+        << int(TFailureKind::KeyRefused) << 403 << QStringLiteral("HTTP/1.1 403 Forbidden");
+    keyed("quota used up", DeepLError(456, QStringLiteral("Quota exceeded")),
+          TFailureKind::QuotaExceeded, TFailureKind::BadStatus, 456,
+          QStringLiteral("HTTP/1.1 456 Quota Exceeded"));
+    keyed("payload too large", TFakeReply::WithStatus(413, "Payload Too Large"),
+          TFailureKind::TooLong, TFailureKind::TooLong, 413,
+          QStringLiteral("HTTP/1.1 413 Payload Too Large"));
+    keyed("over the server's limit",
+          LibreTranslateError(400, QStringLiteral("request (6000) exceeds text limit (5000)")),
+          TFailureKind::BadStatus, TFailureKind::TooLong, 400,
+          QStringLiteral("HTTP/1.1 400 Bad Request"));
+    keyed("server error", TFakeReply::WithStatus(500, "Internal Server Error"),
+          TFailureKind::ServerError, TFailureKind::ServerError, 500,
+          QStringLiteral("HTTP/1.1 500 Internal Server Error"));
+    keyed("redirect", TFakeReply::Redirect("/elsewhere"), TFailureKind::BadStatus,
+          TFailureKind::BadStatus, 302, QStringLiteral("HTTP/1.1 302 Found"));
+    keyed("not JSON", TFakeReply::Json("<html>Sorry</html>"), TFailureKind::Unreadable,
+          TFailureKind::Unreadable, 0,
+          QStringLiteral("The answer is not JSON: illegal value at offset 1."));
+    keyed("ill-formed UTF-8", TFakeReply::Json("{\"translatedText\":\"caf\xe9\"}"),
+          TFailureKind::Unreadable, TFailureKind::Unreadable, 0,
+          QStringLiteral("The answer is not well-formed UTF-8."));
+    keyed("closed without answer", TFakeReply::CloseWithoutAnswer(), TFailureKind::Closed,
+          TFailureKind::Closed, 0, QStringLiteral("Connection Closed Gracefully."));
+    keyed("silence", TFakeReply::Stall(), TFailureKind::TimedOut, TFailureKind::TimedOut, 0,
+          QStringLiteral("Read timed out."));
+    QTest::addRow("deepl, no translations")
+        << EngineIds::DeepL << TFakeReply::Json("{\"dict\":[]}") << int(TFailureKind::Unreadable)
+        << 0 << QStringLiteral("The answer holds no translations.");
+    QTest::addRow("libretranslate, no translated text")
+        << EngineIds::LibreTranslate << TFakeReply::Json("{\"dict\":[]}")
+        << int(TFailureKind::Unreadable) << 0
+        << QStringLiteral("The answer holds no translated text.");
 }
 
 void TestEngines::failures()
@@ -220,7 +334,7 @@ void TestEngines::unreachableService()
         url = gone.BaseUrl();
     }
     THttpClient http(url, 5s, 5s);
-    const auto translator = MakeEngine(TEngineSettings{engine, QString(), url});
+    const auto translator = MakeEngine(SettingsFor(engine, url));
     const TTranslationResult result =
         TranslateText(http, *translator, QStringLiteral("Hello"), EnglishToFrench);
     QVERIFY(!result.Ok());
@@ -233,11 +347,11 @@ void TestEngines::stallingChunkFailsTheWhole()
 {
     QFETCH(QString, engine);
     TRun run(engine);
-    const TFakeRoute google = GoogleRoute();
-    run.service.SetRoute([google](const QByteArray& request) {
+    const TFakeRoute service = RouteFor(engine);
+    run.service.SetRoute([service](const QByteArray& request) {
         return SentText(request).contains(QLatin1String("Paragraph 5 "))
                    ? TFakeReply::Stall()
-                   : google(request).WithDelay(50);
+                   : service(request).WithDelay(50);
     });
     const TTranslationResult result = run.Translate(Paragraphs(12, 20));
     QVERIFY(!result.Ok());
@@ -252,13 +366,16 @@ void TestEngines::failingChunkFailsTheWhole()
     // The last chunk fails after the others have been translated: nothing of theirs is kept.
     QFETCH(QString, engine);
     TRun run(engine);
-    const TFakeRoute google = GoogleRoute();
-    run.service.SetRoute([google](const QByteArray& request) {
-        return SentText(request).contains(QLatin1String("Paragraph 11 "))
+    // DeepL takes 128 KiB of texts in one request: its text is long enough for two.
+    const int paragraphs = engine == EngineIds::DeepL ? 200 : 12;
+    const QString last = QStringLiteral("Paragraph %1 ").arg(paragraphs - 1);
+    const TFakeRoute service = RouteFor(engine);
+    run.service.SetRoute([service, last](const QByteArray& request) {
+        return SentText(request).contains(last)
                    ? TFakeReply::WithStatus(500, "Internal Server Error").WithDelay(300)
-                   : google(request);
+                   : service(request);
     });
-    const TTranslationResult result = run.Translate(Paragraphs(12, 20));
+    const TTranslationResult result = run.Translate(Paragraphs(paragraphs, 20));
     QVERIFY(!result.Ok());
     QCOMPARE(result.Failure().Kind, TFailureKind::ServerError);
     QCOMPARE(result.Failure().HttpStatus, 500);

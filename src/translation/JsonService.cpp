@@ -1,0 +1,162 @@
+#include "JsonService.h"
+
+#include <QJsonParseError>
+#include <QStringDecoder>
+
+namespace {
+
+bool IsSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+void AppendUtf8(QByteArray& out, char32_t c)
+{
+    if (IsSurrogate(c) || c > 0x10FFFF)
+        c = 0xFFFD;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The short escape of a character that has one ('\n' → "\\n"), or 0.
+char ShortEscape(char32_t c)
+{
+    switch (c) {
+    case '"':
+        return '"';
+    case '\\':
+        return '\\';
+    case '\b':
+        return 'b';
+    case '\f':
+        return 'f';
+    case '\n':
+        return 'n';
+    case '\r':
+        return 'r';
+    case '\t':
+        return 't';
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+QByteArray ProgramAgent()
+{
+    return QByteArrayLiteral("Ravozuv/" RAVOZUV_VERSION);
+}
+
+qsizetype JsonEscapedSize(char32_t c)
+{
+    if (ShortEscape(c) != 0)
+        return 2;
+    if (c < 0x20)
+        return 6; // \u00XX
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    if (c < 0x10000 || c > 0x10FFFF)
+        return 3; // surrogates and anything out of range go as U+FFFD
+    return 4;
+}
+
+QByteArray JsonQuoted(QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const char32_t c : text.toUcs4()) {
+        if (const char escape = ShortEscape(c)) {
+            out += '\\';
+            out += escape;
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+bool ReadJsonBody(const QByteArray& body, QJsonDocument& document, TTranslationFailure& failure)
+{
+    failure = TTranslationFailure();
+    failure.Kind = TFailureKind::Unreadable;
+    // Stateless: a sequence cut off at the end is an error too, not a wait for more bytes.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError()) {
+        failure.Detail = QStringLiteral("The answer is not well-formed UTF-8.");
+        return false;
+    }
+    QJsonParseError error;
+    document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        failure.Detail = QStringLiteral("The answer is not JSON: %1 at offset %2.")
+                             .arg(error.errorString())
+                             .arg(error.offset);
+        return false;
+    }
+    return true;
+}
+
+QString ServerText(const QString& text, const QStringList& secrets)
+{
+    QString clean = text;
+    for (const QString& secret : secrets) {
+        if (!secret.isEmpty())
+            clean.replace(secret, QStringLiteral("…"));
+    }
+    QString line;
+    line.reserve(clean.size());
+    bool blank = false;
+    for (const QChar c : clean) {
+        const bool isBlank = c.isSpace() || c.category() == QChar::Other_Control;
+        if (isBlank) {
+            blank = !line.isEmpty();
+            continue;
+        }
+        if (blank)
+            line += QLatin1Char(' ');
+        blank = false;
+        line += c;
+    }
+    if (line.size() > MaxServerTextLength) {
+        line.truncate(MaxServerTextLength - 1);
+        if (line.back().isHighSurrogate())
+            line.chop(1);
+        line += QStringLiteral("…");
+    }
+    return line;
+}
+
+TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringList& secrets)
+{
+    for (const QString& secret : secrets) {
+        if (secret.isEmpty())
+            continue;
+        failure.Reason.replace(secret, QStringLiteral("…"));
+        failure.Detail.replace(secret, QStringLiteral("…"));
+    }
+    return failure;
+}

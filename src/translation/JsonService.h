@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TranslationFailure.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// What the engines of the JSON services (DeepL, LibreTranslate) share: how the program names
+// itself, JSON written and read, and the texts of a server's shown with care.
+
+// The User-Agent of the program's own requests: "Ravozuv/<version>".
+QByteArray ProgramAgent();
+
+// Bytes one code point takes inside a JSON string written by JsonQuoted: '"', '\' and the
+// control characters escaped, everything else in UTF-8; a lone surrogate is U+FFFD.
+qsizetype JsonEscapedSize(char32_t c);
+
+// The text as a JSON string in UTF-8, quotes included: 2 bytes more than the sum of
+// JsonEscapedSize over its code points.
+QByteArray JsonQuoted(QStringView text);
+
+// Reads an answer's body as JSON: well-formed UTF-8, then one JSON document. When it is not,
+// false, with failure set to Unreadable and its detail saying why.
+bool ReadJsonBody(const QByteArray& body, QJsonDocument& document, TTranslationFailure& failure);
+
+// The longest text of a server's that a failure carries.
+inline constexpr qsizetype MaxServerTextLength = 300;
+
+// A text of a server's (an error message) fit to be shown on one line: every secret in it
+// replaced by "…", control characters and runs of blanks as one blank, trimmed, and cut to
+// MaxServerTextLength characters.
+QString ServerText(const QString& text, const QStringList& secrets = {});
+
+// The failure with every secret taken out of its reason and detail.
+TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringList& secrets);

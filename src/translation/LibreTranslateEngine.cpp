@@ -1,0 +1,189 @@
+#include "LibreTranslateEngine.h"
+
+#include "GoogleClassicEngine.h"
+#include "JsonService.h"
+#include "TextTranslator.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace {
+
+// The server's own words about a refusal: {"error": "..."}.
+QString ErrorOf(const QByteArray& body)
+{
+    QJsonDocument document;
+    TTranslationFailure unused;
+    if (!ReadJsonBody(body, document, unused) || !document.isObject())
+        return QString();
+    return ServerText(document.object().value(QLatin1String("error")).toString());
+}
+
+TEngineReading Unreadable(const QString& detail)
+{
+    TTranslationFailure failure;
+    failure.Kind = TFailureKind::Unreadable;
+    failure.Detail = detail;
+    return TEngineReading::Failed(failure);
+}
+
+bool IsThisMachine(const QString& host)
+{
+    // Loopback names and addresses (127.0.0.0/8, ::1, 0.0.0.0 which reaches this machine too),
+    // and the machine's own name.
+    static const QRegularExpression loopback(QStringLiteral(
+        R"(^(localhost|.*\.localhost|127(\.\d{1,3}){3}|0\.0\.0\.0|::1|0:0:0:0:0:0:0:1|::ffff:127(\.\d{1,3}){3})$)"));
+    const QString name = host.toLower();
+    return loopback.match(name).hasMatch() || name == QSysInfo::machineHostName().toLower();
+}
+
+} // namespace
+
+TLibreTranslateOptions LibreTranslateOptionsFrom(const TEngineSettings& settings)
+{
+    return TLibreTranslateOptions{settings.ServerAddress.trimmed(), settings.ServerKey.trimmed()};
+}
+
+QByteArray ServerBaseUrl(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty() || url.hasQuery() || url.hasFragment())
+        return QByteArray();
+    QByteArray base = url.toEncoded();
+    while (base.endsWith('/'))
+        base.chop(1);
+    return base;
+}
+
+bool IsUnencryptedRemoteAddress(const QString& address)
+{
+    const QUrl url(address.trimmed());
+    return url.scheme().toLower() == QLatin1String("http") && !url.host().isEmpty() &&
+           !IsThisMachine(url.host());
+}
+
+TLibreTranslateEngine::TLibreTranslateEngine(TLibreTranslateOptions options)
+    : FOptions(std::move(options)), FBaseUrl(ServerBaseUrl(FOptions.Address))
+{}
+
+QString TLibreTranslateEngine::Id() const
+{
+    return EngineIds::LibreTranslate;
+}
+
+TChunkLimit TLibreTranslateEngine::ChunkLimit(const TLanguagePair&) const
+{
+    TChunkLimit limit;
+    limit.Budget = LibreTranslateService::MaxCharacters;
+    limit.CostOf = [](char32_t) -> qsizetype { return 1; };
+    return limit;
+}
+
+QList<THttpHeader> LibreTranslateHeaders(const QByteArray& baseUrl)
+{
+    return {
+        {"Host", HostHeaderOf(baseUrl)},
+        {"User-Agent", ProgramAgent()},
+        {"Accept", "application/json"},
+    };
+}
+
+THttpRequest TLibreTranslateEngine::Request(const QStringList& chunks,
+                                            const TLanguagePair& languages, int) const
+{
+    THttpRequest request;
+    request.Method = THttpMethod::Post;
+    request.Url = FBaseUrl + LibreTranslateService::TranslatePath;
+    request.Headers = LibreTranslateHeaders(FBaseUrl);
+    request.Headers.append(THttpHeader{"Content-Type", "application/json"});
+    QByteArray q;
+    if (chunks.size() == 1) {
+        q = JsonQuoted(chunks.front());
+    } else {
+        q = "[";
+        for (qsizetype i = 0; i < chunks.size(); ++i)
+            q += (i > 0 ? "," : "") + JsonQuoted(chunks[i]);
+        q += ']';
+    }
+    request.Body = "{\"q\":" + q + ",\"source\":" + JsonQuoted(languages.Source) +
+                   ",\"target\":" + JsonQuoted(languages.Target) + ",\"format\":\"text\"";
+    if (!FOptions.Key.isEmpty())
+        request.Body += ",\"api_key\":" + JsonQuoted(FOptions.Key);
+    request.Body += '}';
+    request.FreshConnection = false;
+    return request;
+}
+
+TEngineReading TLibreTranslateEngine::Read(const THttpAnswer& answer, int chunkCount, int) const
+{
+    TEngineReading reading = ReadLibreTranslateAnswer(answer, chunkCount);
+    if (reading.Failure)
+        reading.Failure = WithoutSecrets(*reading.Failure, {FOptions.Key});
+    return reading;
+}
+
+std::optional<TTranslationFailure> TLibreTranslateEngine::SettingsProblem() const
+{
+    TTranslationFailure failure;
+    failure.Kind = TFailureKind::Misconfigured;
+    if (FOptions.Address.trimmed().isEmpty())
+        failure.Detail = QStringLiteral("No server address is set.");
+    else if (FBaseUrl.isEmpty())
+        failure.Detail =
+            QStringLiteral("The server address is not an http:// or https:// address of a server.");
+    else
+        return std::nullopt;
+    return failure;
+}
+
+TTranslationFailure LibreTranslateRefusal(const THttpAnswer& answer)
+{
+    // By the status alone (no body: a server's page is not Google's), then by the server's words.
+    TTranslationFailure failure = FailureFromStatus(answer.Status, answer.StatusLine, {});
+    const QString error = ErrorOf(answer.Body);
+    const bool aboutKey = error.contains(QLatin1String("key"), Qt::CaseInsensitive);
+    const bool aboutLimit = error.contains(QLatin1String("limit"), Qt::CaseInsensitive);
+    if (answer.Status == 400 && aboutLimit)
+        failure.Kind = TFailureKind::TooLong;
+    else if ((answer.Status == 400 || answer.Status == 403) && aboutKey)
+        failure.Kind = TFailureKind::KeyRefused;
+    if (!error.isEmpty())
+        failure.Reason = error;
+    return failure;
+}
+
+TEngineReading ReadLibreTranslateAnswer(const THttpAnswer& answer, int chunkCount)
+{
+    if (answer.Failure)
+        return TEngineReading::Failed(*answer.Failure);
+    if (!answer.IsSuccess())
+        return TEngineReading::Failed(LibreTranslateRefusal(answer));
+    QJsonDocument document;
+    TTranslationFailure failure;
+    if (!ReadJsonBody(answer.Body, document, failure))
+        return TEngineReading::Failed(failure);
+    const QJsonValue translated = document.object().value(QLatin1String("translatedText"));
+    QJsonArray list;
+    if (translated.isString() && chunkCount == 1)
+        list.append(translated);
+    else if (translated.isArray())
+        list = translated.toArray();
+    else
+        return Unreadable(QStringLiteral("The answer holds no translated text."));
+    if (list.size() != chunkCount)
+        return Unreadable(QStringLiteral("The answer holds %1 translations for %2 texts.")
+                              .arg(list.size())
+                              .arg(chunkCount));
+    QStringList texts;
+    for (const QJsonValue& text : list) {
+        if (!text.isString())
+            return Unreadable(QStringLiteral("A translation in the answer is not text."));
+        texts.append(GapAsTranslation(text.toString()));
+    }
+    return TEngineReading::Translated(texts);
+}

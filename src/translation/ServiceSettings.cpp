@@ -1,0 +1,16 @@
+#include "ServiceSettings.h"
+
+#include "Params.h"
+
+TEngineSettings EngineSettingsFromParams(const TParams& params)
+{
+    TEngineSettings settings;
+    settings.Id = params.ServiceEngine;
+    settings.GoogleClient = params.GoogleClient;
+    settings.DeepLKey = params.DeepLKey;
+    settings.DeepLEnglish = params.DeepLEnglish;
+    settings.DeepLFormality = params.DeepLFormality;
+    settings.ServerAddress = params.ServerAddress;
+    settings.ServerKey = params.ServerKey;
+    return settings;
+}

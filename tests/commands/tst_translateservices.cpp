@@ -1,0 +1,107 @@
+// The Translate command with DeepL and a LibreTranslate server chosen in the settings: the
+// translation, the cause of a refusal in the pane and the status bar, and no key shown anywhere.
+#include "CommandsFixture.h"
+#include "FakeJsonServices.h"
+
+#include <QLabel>
+
+namespace {
+const QByteArray DeepLKey = "0c4a-7f21-4b8e:fx";
+const QByteArray ServerKey = "srv-51ab-key";
+} // namespace
+
+class tst_TranslateServices : public QObject
+{
+    Q_OBJECT
+
+    // Everything the window shows of a translation.
+    static QString Shown(const TCommandsFixture& f)
+    {
+        return GetPaneText(f.result()) + f.window->BarPanel->text() +
+               f.window->BarPanel->toolTip() + f.messages.all().join(QString());
+    }
+
+private slots:
+    void deepLFromSettings();
+    void deepLQuotaUsedUp();
+    void libreTranslateFromSettings();
+    void libreTranslateRefusesTheKey();
+    void libreTranslateWithoutAddress();
+};
+
+void tst_TranslateServices::deepLFromSettings()
+{
+    TCommandsFixture f("[General]\nDirection=1\n[Service]\nEngine=deepl\nDeepLKey=" + DeepLKey +
+                       "\nDeepLEnglish=en-US\n");
+    f.service.SetRoute(DeepLRoute(DeepLKey));
+    f.window->DeepLServiceUrl = f.service.BaseUrl();
+    SetPaneText(f.source(), QStringLiteral("Bonjour\nle monde"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()), QStringLiteral("BONJOUR\r\nLE MONDE"));
+    const QByteArray request = f.service.Requests().at(0);
+    QVERIFY(request.startsWith("POST /v2/translate HTTP/1.1\r\n"));
+    QCOMPARE(FakeRequest::JsonBody(request).value(QLatin1String("target_lang")).toString(),
+             QStringLiteral("EN-US"));
+}
+
+void tst_TranslateServices::deepLQuotaUsedUp()
+{
+    TCommandsFixture f("[Service]\nEngine=deepl\nDeepLKey=" + DeepLKey + "\n");
+    f.service.Enqueue(DeepLError(456, QStringLiteral("Quota exceeded")));
+    f.window->DeepLServiceUrl = f.service.BaseUrl();
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()),
+             QStringLiteral("ERROR: The DeepL key's monthly quota is used up: Quota exceeded "
+                            "(HTTP 456)."));
+    QCOMPARE(f.window->BarPanel->text(),
+             QStringLiteral("The DeepL key's monthly quota is used up: Quota exceeded (HTTP 456). "
+                            "Wait for next month's quota, or choose another service in Options "
+                            "\u203a Service."));
+    QVERIFY(f.window->BarPanel->toolTip().contains(QLatin1String("quota-exceeded")));
+    QVERIFY(!Shown(f).contains(QString::fromLatin1(DeepLKey)));
+}
+
+void tst_TranslateServices::libreTranslateFromSettings()
+{
+    TFakeService server;
+    server.SetRoute(LibreTranslateRoute());
+    TCommandsFixture f("[Service]\nEngine=libretranslate\nServerAddress=" + server.BaseUrl() +
+                       "\n");
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()), QStringLiteral("Bonjour"));
+    QCOMPARE(server.RequestCount(), 1);
+    QCOMPARE(f.service.RequestCount(), 0); // Google's stand-in is not asked
+}
+
+void tst_TranslateServices::libreTranslateRefusesTheKey()
+{
+    TFakeService server;
+    server.SetRoute(LibreTranslateRoute(TFakeLibreTranslate{"another-key"}));
+    TCommandsFixture f("[Service]\nEngine=libretranslate\nServerAddress=" + server.BaseUrl() +
+                       "\nServerKey=" + ServerKey + "\n");
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()),
+             QStringLiteral("ERROR: The LibreTranslate server refused the key: Invalid API key "
+                            "(HTTP 403)."));
+    QVERIFY(f.window->BarPanel->text().endsWith(
+        QStringLiteral("Check the server key in Options \u203a Service.")));
+    QVERIFY(!Shown(f).contains(QString::fromLatin1(ServerKey)));
+}
+
+void tst_TranslateServices::libreTranslateWithoutAddress()
+{
+    TCommandsFixture f("[Service]\nEngine=libretranslate\n");
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()),
+             QStringLiteral("ERROR: The LibreTranslate settings cannot work."));
+    QVERIFY(f.window->BarPanel->toolTip().contains(QLatin1String("No server address is set.")));
+    QCOMPARE(f.service.RequestCount(), 0);
+    QCOMPARE(GetPaneText(f.source()), QStringLiteral("Hello"));
+}
+
+QTEST_MAIN(tst_TranslateServices)
+#include "tst_translateservices.moc"
