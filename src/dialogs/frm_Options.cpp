@@ -498,10 +498,10 @@ void TfrmOptions::CreateEngineFields()
         MakeLabel(tsService, "labServerAddress", 12, 117, 90, 14, QStringLiteral("Server :"));
     edtServerAddress = Make<QLineEdit>(tsService, "edtServerAddress", 110, 113, 190, 22);
     edtServerAddress->setPlaceholderText(QStringLiteral("http://localhost:5000"));
-    labServerKey = MakeLabel(tsService, "labServerKey", 308, 117, 30, 14, QStringLiteral("Key :"));
-    edtServerKey = Make<QLineEdit>(tsService, "edtServerKey", 340, 113, 77, 22);
+    labServerKey = MakeLabel(tsService, "labServerKey", 304, 117, 36, 14, QStringLiteral("Key :"));
+    edtServerKey = Make<QLineEdit>(tsService, "edtServerKey", 342, 113, 75, 22);
     secret(edtServerKey);
-    labServerWarning = Make<QLabel>(tsService, "labServerWarning", 12, 139, 405, 26);
+    labServerWarning = Make<QLabel>(tsService, "labServerWarning", 12, 138, 405, 28);
     labServerWarning->setText(
         QStringLiteral("The text would travel unencrypted to another computer: prefer an https:// "
                        "address."));

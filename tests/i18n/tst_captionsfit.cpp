@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -115,6 +116,17 @@ QString Misfit(QWidget* control)
     auto tooWide = [need](int room) {
         return need > room ? QStringLiteral("needs %1 px, has %2").arg(need).arg(room) : QString();
     };
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
+        // A wrapping label has room for as many lines as its height holds.
+        const QRect room = label->contentsRect();
+        const int height = label->fontMetrics()
+                               .boundingRect(QRect(0, 0, room.width(), 10000),
+                                             Qt::TextWordWrap | Qt::TextShowMnemonic, caption)
+                               .height();
+        return height > room.height()
+                   ? QStringLiteral("needs %1 px high, has %2").arg(height).arg(room.height())
+                   : QString();
+    }
     if (auto* label = qobject_cast<QLabel*>(control))
         return IsLabelAutoSize(label) ? PlaceMisfit(label) : tooWide(label->contentsRect().width());
     if (auto* button = qobject_cast<QPushButton*>(control))
@@ -147,6 +159,8 @@ QStringList Misfits(QWidget* window)
         auto* control = window->findChild<QWidget*>(key.section(QLatin1Char('_'), 0, 0));
         if (!control || control == window)
             continue; // menu entries size their menu; window titles are not read
+        if (control->isHidden())
+            continue; // shown in another state of the window, and measured there
         const QString why = Misfit(control);
         if (!why.isEmpty())
             misfits.append(control->objectName() + QStringLiteral(": \"") +
@@ -199,7 +213,15 @@ private slots:
         about->show();
         QVERIFY(QTest::qWaitForWindowExposed(about.get()));
 
-        QStringList misfits = Misfits(options.get()) + Misfits(about.get());
+        // The Service page shows the fields of the chosen service only, in one place: each
+        // service in turn, the server's address one that brings up the warning line.
+        options->edtServerAddress->setText(QStringLiteral("http://translate.example.org"));
+        QStringList misfits = Misfits(about.get());
+        for (QRadioButton* service : {options->rbGoogleClassic, options->rbGoogleWeb,
+                                      options->rbDeepL, options->rbLibreTranslate}) {
+            service->setChecked(true);
+            misfits += Misfits(options.get());
+        }
         // Both directions: each language name stands once after each caption, with the busy
         // image beside the target's.
         for (QRadioButton* direction : {main->rbChnToEng, main->rbEngToChn}) {
