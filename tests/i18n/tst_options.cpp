@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "IniFile.h"
 #include "MessageRecorder.h"
+#include "OptionsDialogTest.h"
 #include "Params.h"
 #include "TestProgramDir.h"
 #include "frm_Options.h"
@@ -44,11 +45,6 @@ QStringList KeysIn(const QByteArray& ini)
     return keys;
 }
 
-QString Stored(const char* section, const char* key)
-{
-    return IniReadString(IniFileName, QLatin1String(section), QLatin1String(key));
-}
-
 } // namespace
 
 class TestOptions : public QObject
@@ -58,15 +54,7 @@ class TestOptions : public QObject
     std::unique_ptr<TestProgramDir> program;
     std::unique_ptr<MessageRecorder> messages;
 
-    std::unique_ptr<TfrmOptions> open()
-    {
-        std::unique_ptr<TfrmOptions> dialog(TfrmRoot::Create<TfrmOptions>());
-        dialog->show();
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog.get()))
-            qWarning("dialog not active");
-        return dialog;
-    }
+    std::unique_ptr<TfrmOptions> open() { return OpenOptionsDialog(); }
 
     void storeManualProxy(const QString& address, const QString& port)
     {

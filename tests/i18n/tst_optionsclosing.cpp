@@ -3,6 +3,7 @@
 #include "CurrentLanguage.h"
 #include "IniFile.h"
 #include "MessageRecorder.h"
+#include "OptionsDialogTest.h"
 #include "Params.h"
 #include "TestProgramDir.h"
 #include "frm_Options.h"
@@ -19,15 +20,6 @@
 #include <QWindow>
 #include <memory>
 
-namespace {
-
-QString Stored(const char* section, const char* key)
-{
-    return IniReadString(IniFileName, QLatin1String(section), QLatin1String(key));
-}
-
-} // namespace
-
 class TestOptionsClosing : public QObject
 {
     Q_OBJECT
@@ -35,15 +27,7 @@ class TestOptionsClosing : public QObject
     std::unique_ptr<TestProgramDir> program;
     std::unique_ptr<MessageRecorder> messages;
 
-    std::unique_ptr<TfrmOptions> open()
-    {
-        std::unique_ptr<TfrmOptions> dialog(TfrmRoot::Create<TfrmOptions>());
-        dialog->show();
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog.get()))
-            qWarning("dialog not active");
-        return dialog;
-    }
+    std::unique_ptr<TfrmOptions> open() { return OpenOptionsDialog(); }
 
     // Settings far from the defaults, so a reset would show in every stored value.
     void storeNonDefaultSettings()
