@@ -4,14 +4,18 @@
 # runs it once more. Extra arguments go to ctest, e.g. `scripts/test.sh -L translation`.
 # RAVOZUV_SANITIZE=0 skips the second run.
 # Both builds treat every compiler warning as an error, and the sources must be formatted as
-# .clang-format says (scripts/check-format.sh) before anything is built.
+# .clang-format says (scripts/check-format.sh) and src/ must have no circle of includes and no
+# file over 600 lines (scripts/check-structure.py) before anything is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/check-format.sh
+# No circle of includes between the units of src/ and no file over 600 lines.
+. scripts/packages.sh
+ensure_packages python3
+python3 scripts/check-structure.py
 export RAVOZUV_WARNINGS_AS_ERRORS=1
 scripts/setup.sh
 # The Debian package's checks (label package) use Debian's packaging tools and validators.
-. scripts/packages.sh
 ensure_packages dpkg-dev file lintian desktop-file-utils appstream
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"

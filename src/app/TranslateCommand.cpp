@@ -8,6 +8,7 @@
 #include "Publisher.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
+#include "EngineRegistry.h"
 #include "ServiceSettings.h"
 #include "TextTranslator.h"
 #include "frm_Main.h"

@@ -107,6 +107,10 @@ protected:
 
 private:
     void CreateControls();
+    // One method of each group per page, in the page's own file.
+    void CreateGeneralPage();
+    void CreateConnectionPage();
+    void ShowConnectionSettings();
     void CreateServicePage();
     void CreateEngineFields();
     QString EngineChosen() const;
@@ -121,6 +125,7 @@ private:
     // or the missing pair shown) when a translation of "Hello" cannot follow.
     bool CheckServerPair(THttpClient& http, const TEngineSettings& settings, QString& note);
     void ShowServiceSettings();
+    void SaveEngineChoice();
     void SaveServiceSettings();
     void PlaceOverMainWindow();
 };

@@ -3,7 +3,7 @@
 #include "Error.h"
 #include "IniLines.h"
 #include "IntegerText.h"
-#include "Params.h"
+#include "IniKeys.h"
 
 #include <QDir>
 #include <QFile>

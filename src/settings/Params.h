@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IniKeys.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -34,30 +36,6 @@ extern TParams Params;
 
 // Full path of the settings file; fixed while the main window is created.
 extern QString IniFileName;
-
-// Section and key names of the settings file.
-namespace IniKeys {
-inline const QString General = QStringLiteral("General");
-inline const QString Connection = QStringLiteral("Connection");
-inline const QString Direction = QStringLiteral("Direction");
-inline const QString AutoPaste = QStringLiteral("AutoPaste");
-inline const QString AutoCopy = QStringLiteral("AutoCopy");
-inline const QString DisplayLanguage = QStringLiteral("DisplayLanguage");
-inline const QString Translator = QStringLiteral("Translator");
-inline const QString NoProxy = QStringLiteral("NoProxy");
-inline const QString Address = QStringLiteral("Address");
-inline const QString Port = QStringLiteral("Port");
-inline const QString UserName = QStringLiteral("UserName");
-inline const QString Password = QStringLiteral("Password");
-inline const QString Service = QStringLiteral("Service");
-inline const QString Engine = QStringLiteral("Engine");
-inline const QString GoogleClient = QStringLiteral("GoogleClient");
-inline const QString DeepLKey = QStringLiteral("DeepLKey");
-inline const QString DeepLEnglish = QStringLiteral("DeepLEnglish");
-inline const QString DeepLFormality = QStringLiteral("DeepLFormality");
-inline const QString ServerAddress = QStringLiteral("ServerAddress");
-inline const QString ServerKey = QStringLiteral("ServerKey");
-} // namespace IniKeys
 
 // Fills a settings record from the file, one helper call per field (the main window's
 // LoadSettings runs this, then shows the direction).

@@ -3,6 +3,7 @@
 #include "Engine.h"
 #include "HttpClient.h"
 #include "TextSplitter.h"
+#include "TranslationText.h"
 
 #include <functional>
 
@@ -19,6 +20,3 @@ using TTranslationProgress = std::function<void(int done, int total)>;
 TTranslationResult TranslateText(THttpClient& http, const TEngine& engine, const QString& text,
                                  const TLanguagePair& languages,
                                  const TTranslationProgress& progress = {});
-
-// The text between two chunks in the form of a translation: each line break becomes "<br>".
-QString GapAsTranslation(const QString& gap);

@@ -3,7 +3,8 @@
 #include "CliFailure.h"
 #include "CliInput.h"
 #include "CliOptions.h"
-#include "NamedEngine.h"
+#include "EngineRegistry.h"
+#include "ServiceSettings.h"
 #include "Params.h"
 #include "SettingsLocation.h"
 

@@ -2,6 +2,7 @@
 // the engine settings, and a file holding one readable by its owner only.
 #include "IniFile.h"
 #include "Params.h"
+#include "EngineRegistry.h"
 #include "ServiceSettings.h"
 #include "TestProgramDir.h"
 

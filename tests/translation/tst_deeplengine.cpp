@@ -2,6 +2,7 @@
 // batched, and what every refusal means.
 #include "DeepLEngine.h"
 #include "FakeJsonServices.h"
+#include "EngineRegistry.h"
 #include "TextTranslator.h"
 
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 // Every engine through the same contract, against the fake service.
-#include "Engine.h"
+#include "EngineRegistry.h"
 #include "FakeJsonServices.h"
 #include "FakeService.h"
 #include "TextTranslator.h"

@@ -2,6 +2,7 @@
 #include "FakeJsonServices.h"
 #include "LibreTranslateCheck.h"
 #include "LibreTranslateEngine.h"
+#include "EngineRegistry.h"
 #include "TextTranslator.h"
 
 #include <QSysInfo>

@@ -1,22 +1,7 @@
 #include "GoogleClassicEngine.h"
 
+#include "ClassicRequest.h"
 #include "ResultReader.h"
-#include "ServiceClient.h"
-
-QList<THttpHeader> ClassicHeaderProfile(const QByteArray& baseUrl)
-{
-    return {
-        {"Connection", "close"},
-        {"Content-Type", "application/x-www-form-urlencoded"},
-        {"Cache-control", "no-cache"},
-        {"Pragma", "no-cache"},
-        {"Host", HostHeaderOf(baseUrl)},
-        {"Accept", "*/*"},
-        {"Accept-Language", "en"},
-        {"Referer", TranslationService::Referer()},
-        {"User-Agent", TranslationService::UserAgent},
-    };
-}
 
 TTranslationResult ReadGoogleAnswer(const THttpAnswer& answer)
 {

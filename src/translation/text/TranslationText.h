@@ -29,3 +29,6 @@ inline const std::array<std::pair<QString, QString>, 6> TranslationFixUps{{
 // The visible text of a translation with the six fix-ups applied, each over the whole text in
 // order, patterns matched ignoring case. Linear in the text's length. Never throws.
 QString ApplyFixUps(const QString& text);
+
+// The text between two chunks in the form of a translation: each line break becomes "<br>".
+QString GapAsTranslation(const QString& gap);

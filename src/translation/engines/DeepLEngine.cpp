@@ -1,8 +1,7 @@
 #include "DeepLEngine.h"
 
-#include "GoogleClassicEngine.h"
 #include "JsonService.h"
-#include "TextTranslator.h"
+#include "TranslationText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -22,9 +22,6 @@ private:
     QByteArray FBaseUrl;
 };
 
-// The designed header profile of a request to the service at baseUrl.
-QList<THttpHeader> ClassicHeaderProfile(const QByteArray& baseUrl);
-
 // Reads a successful answer of Google's service: the designed reader over the body decoded as
 // UTF-8. Any other answer becomes the failure it stands for.
 TTranslationResult ReadGoogleAnswer(const THttpAnswer& answer);

@@ -116,7 +116,7 @@ void THttpClient::StartQueued()
     while (!FQueued.empty() && int(FActive.size()) < MaxInFlight) {
         auto [id, request] = std::move(FQueued.front());
         FQueued.pop_front();
-        auto transfer = std::make_unique<TTransfer>();
+        auto transfer = std::make_unique<THttpTransfer>();
         transfer->Request = std::move(request);
         try {
             const QUrl url(QString::fromLatin1(transfer->Request.Url));
@@ -154,7 +154,7 @@ void THttpClient::CollectFinished()
         if (found == FActive.end())
             continue;
         const CURLcode code = message->data.result;
-        TTransfer& transfer = *found->second;
+        THttpTransfer& transfer = *found->second;
         curl_multi_remove_handle(Multi(FMulti), transfer.Easy.get());
         curl_slist* received = nullptr;
         if (curl_easy_getinfo(transfer.Easy.get(), CURLINFO_COOKIELIST, &received) == CURLE_OK &&

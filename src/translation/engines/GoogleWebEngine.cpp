@@ -1,5 +1,6 @@
 #include "GoogleWebEngine.h"
 
+#include "ClassicRequest.h"
 #include "GoogleClassicEngine.h"
 
 #include <QUrl>

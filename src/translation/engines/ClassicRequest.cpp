@@ -1,14 +1,18 @@
-#include "ServiceClient.h"
+#include "ClassicRequest.h"
 
-#include "GoogleClassicEngine.h"
-
-#include <QStringDecoder>
-
-void PrepareRequestHeaders(THttpClient& http)
+QList<THttpHeader> ClassicHeaderProfile(const QByteArray& baseUrl)
 {
-    http.ResetRequest();
-    http.RequestHeaders = ClassicHeaderProfile(http.BaseUrl());
-    http.HttpVersion = THttpVersion::Http11;
+    return {
+        {"Connection", "close"},
+        {"Content-Type", "application/x-www-form-urlencoded"},
+        {"Cache-control", "no-cache"},
+        {"Pragma", "no-cache"},
+        {"Host", HostHeaderOf(baseUrl)},
+        {"Accept", "*/*"},
+        {"Accept-Language", "en"},
+        {"Referer", TranslationService::Referer()},
+        {"User-Agent", TranslationService::UserAgent},
+    };
 }
 
 namespace {
@@ -64,22 +68,4 @@ QByteArray TranslationUrl(const QByteArray& baseUrl, const QString& text, const 
 {
     return baseUrl + TranslationService::TranslatePath + UrlEncode(text.toUtf8()) +
            "&sl=" + UrlEncode(sourceLang.toUtf8()) + "&tl=" + UrlEncode(targetLang.toUtf8());
-}
-
-QString RequestTranslation(THttpClient& http, const QString& text, const QString& sourceLang,
-                           const QString& targetLang)
-{
-    try {
-        const THttpResult result =
-            http.Get(TranslationUrl(http.BaseUrl(), text, sourceLang, targetLang));
-        if (!result.Ok)
-            return result.ErrorMessage;
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QString answer = decoder.decode(result.Body);
-        if (decoder.hasError())
-            return QString();
-        return answer;
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    }
 }

@@ -56,3 +56,19 @@ QString ApplyFixUps(const QString& text)
         fixed = Replaced(fixed, pattern, replacement);
     return fixed;
 }
+
+QString GapAsTranslation(const QString& gap)
+{
+    QString form;
+    for (qsizetype i = 0; i < gap.size(); ++i) {
+        const QChar c = gap[i];
+        if (c == QLatin1Char('\r') && i + 1 < gap.size() && gap[i + 1] == QLatin1Char('\n'))
+            continue; // one break with the line feed that follows
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() == 0x2028 ||
+            c.unicode() == 0x2029)
+            form += QLatin1String("<br>");
+        else
+            form += c;
+    }
+    return form;
+}

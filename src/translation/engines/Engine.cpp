@@ -1,10 +1,5 @@
 #include "Engine.h"
 
-#include "DeepLEngine.h"
-#include "GoogleClassicEngine.h"
-#include "GoogleWebEngine.h"
-#include "LibreTranslateEngine.h"
-
 bool TChunkLimit::Fits(QStringView text) const
 {
     qsizetype total = 0;
@@ -48,20 +43,4 @@ QList<QList<int>> TEngine::Batches(const QStringList& chunks) const
 std::optional<TTranslationFailure> TEngine::SettingsProblem() const
 {
     return std::nullopt;
-}
-
-std::unique_ptr<TEngine> MakeEngine(const TEngineSettings& settings)
-{
-    const auto is = [&settings](const QString& id) {
-        return settings.Id.trimmed().compare(id, Qt::CaseInsensitive) == 0;
-    };
-    if (is(EngineIds::DeepL))
-        return std::make_unique<TDeepLEngine>(DeepLOptionsFrom(settings));
-    if (is(EngineIds::LibreTranslate))
-        return std::make_unique<TLibreTranslateEngine>(LibreTranslateOptionsFrom(settings));
-    const QByteArray baseUrl =
-        settings.BaseUrl.isEmpty() ? TranslationService::DefaultBaseUrl() : settings.BaseUrl;
-    if (settings.Id.compare(EngineIds::GoogleWeb, Qt::CaseInsensitive) == 0)
-        return std::make_unique<TGoogleWebEngine>(baseUrl, settings.GoogleClient);
-    return std::make_unique<TGoogleClassicEngine>(baseUrl);
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-using TList = std::unique_ptr<curl_slist, THttpClient::TTransfer::TListDeleter>;
+using TList = std::unique_ptr<curl_slist, THttpTransfer::TListDeleter>;
 
 void Append(TList& list, const QByteArray& line)
 {
@@ -24,9 +24,9 @@ QByteArray HeaderLine(const THttpHeader& header)
 
 size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
-    auto* transfer = static_cast<THttpClient::TTransfer*>(user);
+    auto* transfer = static_cast<THttpTransfer*>(user);
     const size_t length = size * count;
-    transfer->LastByte = THttpClient::TTransfer::Clock::now();
+    transfer->LastByte = THttpTransfer::Clock::now();
     if (qint64(length) > transfer->MaxSize - transfer->Body.size()) {
         transfer->TooLarge = true;
         return length == 0 ? 1 : 0; // anything but the length ends the transfer
@@ -37,16 +37,16 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user)
 {
-    auto* transfer = static_cast<THttpClient::TTransfer*>(user);
+    auto* transfer = static_cast<THttpTransfer*>(user);
     const size_t length = size * count;
-    transfer->LastByte = THttpClient::TTransfer::Clock::now();
+    transfer->LastByte = THttpTransfer::Clock::now();
     const QByteArray line(data, qsizetype(length));
     if (line.startsWith("HTTP/"))
         transfer->StatusLine = line.trimmed();
     return length;
 }
 
-void SetUpHeaders(THttpClient::TTransfer& transfer, const QByteArray& cookieLine)
+void SetUpHeaders(THttpTransfer& transfer, const QByteArray& cookieLine)
 {
     CURL* e = transfer.Easy.get();
     // An empty Host entry first switches libcurl's own Host line off, so ours goes out at its
@@ -64,8 +64,7 @@ void SetUpHeaders(THttpClient::TTransfer& transfer, const QByteArray& cookieLine
     curl_easy_setopt(e, CURLOPT_HEADEROPT, long(CURLHEADER_SEPARATE));
 }
 
-std::optional<TTranslationFailure> SetUpProxy(THttpClient::TTransfer& transfer,
-                                              const TProxySettings& proxy)
+std::optional<TTranslationFailure> SetUpProxy(THttpTransfer& transfer, const TProxySettings& proxy)
 {
     CURL* e = transfer.Easy.get();
     const QString server = proxy.Server.trimmed();
@@ -96,7 +95,7 @@ std::optional<TTranslationFailure> SetUpProxy(THttpClient::TTransfer& transfer,
 
 } // namespace
 
-std::optional<TTranslationFailure> SetUpTransfer(THttpClient::TTransfer& transfer,
+std::optional<TTranslationFailure> SetUpTransfer(THttpTransfer& transfer,
                                                  const TProxySettings& proxy,
                                                  const THttpLimits& limits,
                                                  const QByteArray& cookieLine)
@@ -141,7 +140,7 @@ std::optional<TTranslationFailure> SetUpTransfer(THttpClient::TTransfer& transfe
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    transfer.LastByte = THttpClient::TTransfer::Clock::now();
+    transfer.LastByte = THttpTransfer::Clock::now();
     return SetUpProxy(transfer, proxy);
 }
 
@@ -191,8 +190,7 @@ TTranslationFailure FailureFromCurl(CURLcode code, const char* errorBuffer)
     return failure;
 }
 
-THttpAnswer TransferAnswer(THttpClient::TTransfer& transfer, CURLcode code,
-                           const THttpLimits& limits)
+THttpAnswer TransferAnswer(THttpTransfer& transfer, CURLcode code, const THttpLimits& limits)
 {
     THttpAnswer answer;
     if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {

@@ -14,3 +14,13 @@ TEngineSettings EngineSettingsFromParams(const TParams& params)
     settings.ServerKey = params.ServerKey;
     return settings;
 }
+
+TEngineSettings EngineSettingsOf(const TParams& params, const QString& engineName)
+{
+    TEngineSettings settings = EngineSettingsFromParams(params);
+    if (!engineName.isEmpty())
+        settings.Id = engineName;
+    if (settings.Id.isEmpty())
+        settings.Id = EngineIds::GoogleClassic;
+    return settings;
+}

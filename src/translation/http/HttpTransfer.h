@@ -1,12 +1,12 @@
 #pragma once
 
-#include "HttpClient.h"
+#include "HttpTypes.h"
 
 #include <curl/curl.h>
 
 // One request under way in THttpClient: its easy handle, the header lists it points at, and
 // what has arrived so far.
-struct THttpClient::TTransfer
+struct THttpTransfer
 {
     using Clock = std::chrono::steady_clock;
 
@@ -37,14 +37,13 @@ struct THttpClient::TTransfer
 
 // Set-up: makes the easy handle of a request with the client's proxy, limits and cookie line.
 // A failure that needs no network (a proxy port out of range) is returned instead.
-std::optional<TTranslationFailure> SetUpTransfer(THttpClient::TTransfer& transfer,
+std::optional<TTranslationFailure> SetUpTransfer(THttpTransfer& transfer,
                                                  const TProxySettings& proxy,
                                                  const THttpLimits& limits,
                                                  const QByteArray& cookieLine);
 
 // Result: the answer of a finished transfer, given libcurl's code for it.
-THttpAnswer TransferAnswer(THttpClient::TTransfer& transfer, CURLcode code,
-                           const THttpLimits& limits);
+THttpAnswer TransferAnswer(THttpTransfer& transfer, CURLcode code, const THttpLimits& limits);
 
 // The failure a libcurl code stands for, with its message as detail.
 TTranslationFailure FailureFromCurl(CURLcode code, const char* errorBuffer);

@@ -93,6 +93,3 @@ struct TEngineSettings
     QString ServerAddress{};
     QString ServerKey{};
 };
-
-// The engine a settings value names; an unknown or empty name gives the classic engine.
-std::unique_ptr<TEngine> MakeEngine(const TEngineSettings& settings);

@@ -1,0 +1,203 @@
+// The Service page of the Options dialog: the engine and its settings.
+#include "DeepLEngine.h"
+#include "GoogleWebEngine.h"
+#include "IniFile.h"
+#include "LibreTranslateEngine.h"
+#include "OptionsControls.h"
+#include "Params.h"
+#include "frm_Options.h"
+#include "smlLangRes.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <initializer_list>
+
+using namespace OptionsControls;
+
+namespace {
+
+void WriteServiceKey(const QString& key, const QString& value, const QString& defaultValue)
+{
+    const QString stored = IniReadString(IniFileName, IniKeys::Service, key);
+    if (stored == value || (stored.isEmpty() && value == defaultValue))
+        return;
+    IniWriteString(IniFileName, IniKeys::Service, key, value);
+}
+
+} // namespace
+
+void TfrmOptions::CreateServicePage()
+{
+    tsService = new QWidget;
+    tsService->setObjectName(QStringLiteral("tsService"));
+    PageControl1->addTab(tsService, QStringLiteral("Service"));
+    // Four rows of engines fit the group; two are free for engines still to come.
+    rgEngine = Make<QGroupBox>(tsService, "rgEngine", 10, 5, 407, 100);
+    rgEngine->setTitle(QStringLiteral("Translation service"));
+    rbGoogleClassic = Make<QRadioButton>(rgEngine, "rbGoogleClassic", 20, 20, 370, 17);
+    rbGoogleClassic->setText(QStringLiteral("Google (classic)"));
+    rbGoogleClassic->setChecked(true);
+    rbGoogleWeb = Make<QRadioButton>(rgEngine, "rbGoogleWeb", 20, 39, 370, 17);
+    rbGoogleWeb->setText(QStringLiteral("Google (current web request)"));
+    // Below the group: the Google client here, a key and a server address beside it later.
+    labGoogleClient =
+        MakeLabel(tsService, "labGoogleClient", 12, 117, 90, 14, QStringLiteral("Google client :"));
+    edtGoogleClient = Make<QLineEdit>(tsService, "edtGoogleClient", 110, 113, 100, 22);
+    edtGoogleClient->setPlaceholderText(TGoogleWebEngine::DefaultClient);
+    CreateEngineFields();
+    btnCheck = Make<QPushButton>(tsService, "btnCheck", 10, 167, 75, 25);
+    btnCheck->setText(QStringLiteral("Check"));
+    labCheckResult = Make<QLabel>(tsService, "labCheckResult", 95, 167, 322, 25);
+    labCheckResult->setTextFormat(Qt::PlainText); // the service's words, never markup
+    labCheckResult->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    labCheckResult->setWordWrap(true);
+    Bind(btnCheck, &QPushButton::clicked, &TfrmOptions::btnCheckClick);
+    for (QRadioButton* engine : {rbGoogleClassic, rbGoogleWeb, rbDeepL, rbLibreTranslate})
+        Bind(engine, &QRadioButton::toggled, &TfrmOptions::ShowEngineFields);
+    Bind(edtServerAddress, &QLineEdit::textChanged, &TfrmOptions::ShowEngineFields);
+}
+
+QString TfrmOptions::EngineChosen() const
+{
+    if (rbDeepL->isChecked())
+        return EngineIds::DeepL;
+    if (rbLibreTranslate->isChecked())
+        return EngineIds::LibreTranslate;
+    return rbGoogleWeb->isChecked() ? EngineIds::GoogleWeb : EngineIds::GoogleClassic;
+}
+
+// The fields of the engines with a key or a server: created hidden, shown for the chosen engine.
+void TfrmOptions::CreateEngineFields()
+{
+    rbDeepL = Make<QRadioButton>(rgEngine, "rbDeepL", 20, 58, 370, 17);
+    rbDeepL->setText(QStringLiteral("DeepL"));
+    rbLibreTranslate = Make<QRadioButton>(rgEngine, "rbLibreTranslate", 20, 77, 370, 17);
+    rbLibreTranslate->setText(QStringLiteral("LibreTranslate server"));
+
+    // Keys show as asterisks, like the proxy password.
+    labDeepLKey =
+        MakeLabel(tsService, "labDeepLKey", 12, 117, 90, 14, QStringLiteral("DeepL key :"));
+    edtDeepLKey = Make<QLineEdit>(tsService, "edtDeepLKey", 110, 113, 307, 22);
+    MakeSecret(edtDeepLKey);
+    labDeepLEnglish =
+        MakeLabel(tsService, "labDeepLEnglish", 12, 144, 90, 14, QStringLiteral("English :"));
+    cmbDeepLEnglish = Make<QComboBox>(tsService, "cmbDeepLEnglish", 110, 140, 125, 22);
+    labDeepLFormality =
+        MakeLabel(tsService, "labDeepLFormality", 243, 144, 55, 14, QStringLiteral("French :"));
+    cmbDeepLFormality = Make<QComboBox>(tsService, "cmbDeepLFormality", 305, 140, 112, 22);
+
+    labServerAddress =
+        MakeLabel(tsService, "labServerAddress", 12, 117, 90, 14, QStringLiteral("Server :"));
+    edtServerAddress = Make<QLineEdit>(tsService, "edtServerAddress", 110, 113, 190, 22);
+    edtServerAddress->setPlaceholderText(QStringLiteral("http://localhost:5000"));
+    labServerKey = MakeLabel(tsService, "labServerKey", 304, 117, 36, 14, QStringLiteral("Key :"));
+    edtServerKey = Make<QLineEdit>(tsService, "edtServerKey", 342, 113, 75, 22);
+    MakeSecret(edtServerKey);
+    labServerWarning = Make<QLabel>(tsService, "labServerWarning", 12, 138, 405, 28);
+    labServerWarning->setText(
+        QStringLiteral("The text would travel unencrypted to another computer: prefer an https:// "
+                       "address."));
+    labServerWarning->setWordWrap(true);
+    labServerWarning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShowEngineFields();
+}
+
+void TfrmOptions::FillDeepLChoices()
+{
+    const auto fill = [this](QComboBox* list, const QStringList& keys) {
+        const int chosen = std::max(0, list->currentIndex());
+        list->clear();
+        for (const QString& key : keys)
+            list->addItem(smlMsgLangRes1->LookupMessage(key));
+        list->setCurrentIndex(chosen);
+    };
+    // Entries in the order of the choices' values.
+    fill(cmbDeepLEnglish, {QStringLiteral("strDeepLBritish"), QStringLiteral("strDeepLAmerican")});
+    fill(cmbDeepLFormality,
+         {QStringLiteral("strFormalityDefault"), QStringLiteral("strFormalityMore"),
+          QStringLiteral("strFormalityLess")});
+}
+
+void TfrmOptions::ShowEngineFields()
+{
+    const QString engine = EngineChosen();
+    const bool google = engine == EngineIds::GoogleClassic || engine == EngineIds::GoogleWeb;
+    const bool deepL = engine == EngineIds::DeepL;
+    const bool server = engine == EngineIds::LibreTranslate;
+    for (QWidget* field :
+         {static_cast<QWidget*>(labGoogleClient), static_cast<QWidget*>(edtGoogleClient)})
+        field->setVisible(google);
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{labDeepLKey, edtDeepLKey, labDeepLEnglish, cmbDeepLEnglish,
+                                         labDeepLFormality, cmbDeepLFormality})
+        field->setVisible(deepL);
+    for (QWidget* field : std::initializer_list<QWidget*>{labServerAddress, edtServerAddress,
+                                                          labServerKey, edtServerKey})
+        field->setVisible(server);
+    labServerWarning->setVisible(server && IsUnencryptedRemoteAddress(edtServerAddress->text()));
+}
+
+TEngineSettings TfrmOptions::PageEngineSettings(const QByteArray& googleUrl) const
+{
+    TEngineSettings settings;
+    settings.Id = EngineChosen();
+    settings.GoogleClient = edtGoogleClient->text().trimmed();
+    settings.BaseUrl = googleUrl;
+    settings.DeepLKey = edtDeepLKey->text().trimmed();
+    settings.DeepLEnglish =
+        DeepLEnglishName(TDeepLEnglish(std::max(0, cmbDeepLEnglish->currentIndex())));
+    settings.DeepLFormality =
+        DeepLFormalityName(TDeepLFormality(std::max(0, cmbDeepLFormality->currentIndex())));
+    settings.DeepLBaseUrl = DeepLServiceUrl;
+    settings.ServerAddress = edtServerAddress->text().trimmed();
+    settings.ServerKey = edtServerKey->text().trimmed();
+    return settings;
+}
+
+void TfrmOptions::ShowServiceSettings()
+{
+    const auto is = [](const QString& id) {
+        return Params.ServiceEngine.trimmed().compare(id, Qt::CaseInsensitive) == 0;
+    };
+    QRadioButton* chosen = rbGoogleClassic;
+    if (is(EngineIds::GoogleWeb))
+        chosen = rbGoogleWeb;
+    else if (is(EngineIds::DeepL))
+        chosen = rbDeepL;
+    else if (is(EngineIds::LibreTranslate))
+        chosen = rbLibreTranslate;
+    chosen->setChecked(true);
+    edtGoogleClient->setText(Params.GoogleClient);
+    edtDeepLKey->setText(Params.DeepLKey);
+    cmbDeepLEnglish->setCurrentIndex(int(DeepLEnglishFromName(Params.DeepLEnglish)));
+    cmbDeepLFormality->setCurrentIndex(int(DeepLFormalityFromName(Params.DeepLFormality)));
+    edtServerAddress->setText(Params.ServerAddress);
+    edtServerKey->setText(Params.ServerKey);
+    ShowEngineFields();
+}
+
+void TfrmOptions::SaveServiceSettings()
+{
+    using namespace IniKeys;
+    WriteServiceKey(DeepLKey, edtDeepLKey->text().trimmed(), QString());
+    WriteServiceKey(DeepLEnglish,
+                    DeepLEnglishName(TDeepLEnglish(std::max(0, cmbDeepLEnglish->currentIndex()))),
+                    DeepLEnglishName(TDeepLEnglish::British));
+    WriteServiceKey(
+        DeepLFormality,
+        DeepLFormalityName(TDeepLFormality(std::max(0, cmbDeepLFormality->currentIndex()))),
+        DeepLFormalityName(TDeepLFormality::Default));
+    WriteServiceKey(ServerAddress, edtServerAddress->text().trimmed(), QString());
+    WriteServiceKey(ServerKey, edtServerKey->text().trimmed(), QString());
+}
+
+void TfrmOptions::SaveEngineChoice()
+{
+    WriteServiceKey(IniKeys::Engine, EngineChosen(), EngineIds::GoogleClassic);
+    WriteServiceKey(IniKeys::GoogleClient, edtGoogleClient->text().trimmed(), QString());
+}
