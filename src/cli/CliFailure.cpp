@@ -1,5 +1,7 @@
 #include "CliFailure.h"
 
+#include "Engine.h"
+
 namespace {
 
 struct TCauseText
@@ -47,6 +49,9 @@ TCauseText CauseTextOf(TFailureKind kind)
         return {"The translation was interrupted", ""};
     case TFailureKind::Busy:
         return {"Another translation was under way", "Try again."};
+    case TFailureKind::ModelNotFound:
+        return {"The service does not have the model asked for",
+                "Name one of its models (ModelName in the settings, or the program's Options)."};
     case TFailureKind::Misconfigured:
         return {"The settings cannot work", "Correct the proxy settings in Options."};
     }
@@ -66,6 +71,7 @@ TExitCode ExitCodeOf(TFailureKind kind)
     case TFailureKind::KeyRefused:
     case TFailureKind::QuotaExceeded:
     case TFailureKind::RateLimited:
+    case TFailureKind::ModelNotFound:
         return ExitRefused;
     case TFailureKind::TooLong:
     case TFailureKind::ServerError:
@@ -82,10 +88,20 @@ TExitCode ExitCodeOf(TFailureKind kind)
     return ExitBadAnswer;
 }
 
-QString FailureMessage(const TTranslationFailure& failure)
+QString FailureMessage(const TTranslationFailure& failure, const QString& engineId)
 {
-    const TCauseText text = CauseTextOf(failure.Kind);
+    TCauseText text = CauseTextOf(failure.Kind);
+    // A model server is the user's own: nothing listening is a server not started.
+    const bool modelServer = engineId.compare(EngineIds::ModelServer, Qt::CaseInsensitive) == 0;
+    if (modelServer && failure.Kind == TFailureKind::Unreachable)
+        text = {"No model server answers at %s",
+                "Start it, for example with `ollama serve`, or check its address "
+                "(ModelServerAddress in the settings)."};
+    if (modelServer && failure.Kind == TFailureKind::Closed)
+        text = {"The model server's answer stopped before its end",
+                "Translate again; if it happens again, read the server's log."};
     QString message = QString::fromUtf8(text.Cause);
+    message.replace(QLatin1String("%s"), failure.ServerAddress);
     const QString reason = failure.Reason.simplified();
     if (failure.HttpStatus != 0)
         message += QStringLiteral(" (HTTP %1%2)")

@@ -119,7 +119,8 @@ Options:
   -t, --to en|fr     the language to translate into (alone: from the other one);
                      with neither, the direction stored in the settings
   -e, --engine NAME  the translation service, by its name in the settings
-                     (google-classic, google-web, deepl, libretranslate);
+                     (google-classic, google-web, deepl, libretranslate,
+                     model-server);
                      default: the stored one
   -i, --input FILE   translate the text of FILE ("-": standard input); UTF-8,
                      UTF-16 with a byte-order mark, or else Windows-1252
@@ -137,7 +138,8 @@ Exit status:
   0  translated
   2  unknown option, bad value, or settings that cannot work
   3  the service cannot be reached, or did not answer in time
-  4  the service refused the request: refused, too many requests, key refused
+  4  the service refused the request: refused, too many requests, key refused,
+     model not found
   5  the answer is not a translation, or the service failed (server error)
   6  the input cannot be read, or is not text (binary, damaged UTF-16)
 130  interrupted (Ctrl-C); nothing written to standard output

@@ -3,14 +3,14 @@
 #include "CliFailure.h"
 #include "CliInput.h"
 #include "CliOptions.h"
+#include "EngineRegistry.h"
 #include "Error.h"
 #include "Interruption.h"
-#include "EngineRegistry.h"
-#include "ServiceSettings.h"
 #include "Params.h"
 #include "ProgramVersion.h"
 #include "ProgressDisplay.h"
 #include "ProxySettings.h"
+#include "ServiceSettings.h"
 #include "SettingsLocation.h"
 #include "TextTranslator.h"
 #include "TranslationText.h"
@@ -86,6 +86,8 @@ QString Prepare(const TCliOptions& options, TRunSetup& setup)
     TEngineSettings engineSettings = EngineSettingsOf(setup.Settings, options.Engine);
     engineSettings.BaseUrl = setup.BaseUrl;
     engineSettings.DeepLBaseUrl = setup.BaseUrl;
+    if (!setup.BaseUrl.isEmpty())
+        engineSettings.ModelServerAddress = QString::fromUtf8(setup.BaseUrl);
     // A name given here must be known; a stored one falls back as in the windowed program.
     setup.Engine =
         options.Engine.isEmpty() ? MakeEngine(engineSettings) : MakeNamedEngine(engineSettings);
@@ -139,7 +141,8 @@ int Translate(const TCliOptions& options, TRunSetup& setup)
     }
     progress.Clear();
     if (!result.Ok())
-        return Complain(ExitCodeOf(result.Failure().Kind), FailureMessage(result.Failure()));
+        return Complain(ExitCodeOf(result.Failure().Kind),
+                        FailureMessage(result.Failure(), setup.Engine->Id()));
     Write(stdout, PlainTranslation(result.Text()) + QLatin1Char('\n'));
     return ExitSuccess;
 }

@@ -15,7 +15,7 @@ struct TKindTexts
     const char* Remedy;
 };
 
-const std::array<TKindTexts, 15> KindTexts{{
+const std::array<TKindTexts, 16> KindTexts{{
     {TFailureKind::Unreachable, "Unreachable", "The service could not be reached",
      "Check the Internet connection and the proxy settings in Options."},
     {TFailureKind::TimedOut, "TimedOut", "The service did not answer in time",
@@ -41,6 +41,8 @@ const std::array<TKindTexts, 15> KindTexts{{
      "Try again later."},
     {TFailureKind::Cancelled, "Cancelled", "The translation was cancelled", "Translate again."},
     {TFailureKind::Busy, "Busy", "Another translation is under way", "Wait until it has ended."},
+    {TFailureKind::ModelNotFound, "ModelNotFound", "The service does not have the model asked for",
+     "Choose another model in Options \u203a Service."},
     {TFailureKind::Misconfigured, "Misconfigured", "The connection settings cannot work",
      "Check the proxy settings in Options."},
 }};
@@ -56,7 +58,7 @@ struct TEngineTexts
     const char* Remedy;
 };
 
-const std::array<TEngineTexts, 14> EngineTexts{{
+const std::array<TEngineTexts, 24> EngineTexts{{
     {EngineIds::DeepL, "DeepL", TFailureKind::KeyRefused, "The DeepL key was refused",
      "Check it in Options \u203a Service."},
     {EngineIds::DeepL, "DeepL", TFailureKind::QuotaExceeded,
@@ -93,6 +95,40 @@ const std::array<TEngineTexts, 14> EngineTexts{{
      "The LibreTranslate settings cannot work",
      "Enter the server's http:// or https:// address in Options \u203a Service, and check the "
      "proxy settings."},
+    // A model server: %s is its address.
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::Unreachable,
+     "No model server answers at %s",
+     "Start it, for example with \"ollama serve\", or check its address in Options \u203a "
+     "Service."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::ModelNotFound,
+     "The model server at %s does not have the model",
+     "Choose one of its models in Options \u203a Service (Check lists them), or download it, "
+     "for example with \"ollama pull\"."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::KeyRefused,
+     "The model server refused the key", "Check the model server's key in Options \u203a Service."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::RateLimited,
+     "The model server refused the request: too many requests",
+     "Wait a while, then translate again."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::ServerError, "The model server failed",
+     "Try again later, or choose a smaller model in Options \u203a Service."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::Closed,
+     "The model server's answer stopped before its end",
+     "Translate again; if it happens again, read the server's log."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::TimedOut,
+     "The model server did not answer in time",
+     "The model may be too slow for this computer: choose a smaller one, or translate a "
+     "shorter text."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::BadStatus,
+     "The model server refused the request",
+     "Check its address in Options \u203a Service: it often ends in /v1."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::Unreadable,
+     "The model server's answer could not be read",
+     "Check that the address in Options \u203a Service is that of an OpenAI-compatible server "
+     "(it often ends in /v1)."},
+    {EngineIds::ModelServer, "ModelServer", TFailureKind::Misconfigured,
+     "The model server settings cannot work",
+     "Enter the server's http:// or https:// address and a model in Options \u203a Service, "
+     "and check the proxy settings."},
 }};
 
 const TKindTexts& TextsOf(TFailureKind kind)
@@ -117,7 +153,8 @@ const TEngineTexts* EngineTextsOf(TFailureKind kind, const QString& engineId)
 bool ExplainsRefusals(const QString& engineId)
 {
     return engineId.compare(EngineIds::DeepL, Qt::CaseInsensitive) == 0 ||
-           engineId.compare(EngineIds::LibreTranslate, Qt::CaseInsensitive) == 0;
+           engineId.compare(EngineIds::LibreTranslate, Qt::CaseInsensitive) == 0 ||
+           engineId.compare(EngineIds::ModelServer, Qt::CaseInsensitive) == 0;
 }
 
 // The cause's and the remedy's message keys and English texts for a failure of an engine.
@@ -185,8 +222,10 @@ QString FailureMessages::Cause(const TTranslationFailure& failure, const TsmlMsg
 {
     const TChosenTexts texts = ChosenTexts(failure.Kind, engineId);
     QString cause = WithoutFullStop(Lookup(messages, texts.CauseKey, texts.Cause));
+    // The words about the user's own server name where it is.
+    cause.replace(QLatin1String("%s"), failure.ServerAddress);
     // The service's own words, as it gave them (a refusal's message, a server's error).
-    if (failure.HttpStatus > 0 && !failure.Reason.isEmpty() && ExplainsRefusals(engineId))
+    if (!failure.Reason.isEmpty() && ExplainsRefusals(engineId))
         cause += QStringLiteral(": ") + WithoutFullStop(failure.Reason);
     if (failure.HttpStatus > 0) {
         QString status = Lookup(messages, QLatin1String(HttpStatusKey), HttpStatusText);

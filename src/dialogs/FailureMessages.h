@@ -19,7 +19,7 @@ QStringList Defaults();
 // "The service refused the request: too many requests (HTTP 429)."
 // With the engine that failed (engineId), the engine's own texts where it has them
 // (strCause<Kind><Engine>: "The DeepL key was refused"), and for the services that explain a
-// refusal in words (DeepL, LibreTranslate) those words after a colon:
+// refusal in words (DeepL, LibreTranslate, a model server) those words after a colon:
 // "The LibreTranslate server refused the key: Invalid API key (HTTP 403)."
 QString Cause(const TTranslationFailure& failure, const TsmlMsgLangRes& messages,
               const QString& engineId = QString());

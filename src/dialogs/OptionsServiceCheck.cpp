@@ -3,6 +3,7 @@
 #include "EngineRegistry.h"
 #include "FailureMessages.h"
 #include "LibreTranslateCheck.h"
+#include "ModelServerCheck.h"
 #include "Params.h"
 #include "ProxySettings.h"
 #include "TextTranslator.h"
@@ -10,9 +11,11 @@
 #include "frm_Options.h"
 #include "smlLangRes.h"
 
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStringListModel>
 
 void TfrmOptions::btnCheckClick()
 {
@@ -30,7 +33,7 @@ void TfrmOptions::btnCheckClick()
     QString note; // what the server offers, after the answer
     try {
         ApplyProxySettings(http, connection);
-        if (!CheckServerPair(http, settings, note))
+        if (!CheckServerPair(http, settings, note) || !CheckServerModels(http, settings, note))
             return;
         const auto engine = MakeEngine(settings);
         result = TranslateText(http, *engine, QStringLiteral("Hello"),
@@ -78,4 +81,38 @@ bool TfrmOptions::CheckServerPair(THttpClient& http, const TEngineSettings& sett
                                              ? QStringLiteral("strServerOffersPair")
                                              : QStringLiteral("strServerOnlyToFrench"));
     return true;
+}
+
+bool TfrmOptions::CheckServerModels(THttpClient& http, const TEngineSettings& settings,
+                                    QString& note)
+{
+    if (settings.Id != EngineIds::ModelServer)
+        return true;
+    const TModelListCheck check = CheckModelServer(http, ModelServerOptionsFrom(settings));
+    if (!check.Ok()) {
+        ShowCheckFailure(*check.Failure, settings.Id);
+        return false;
+    }
+    // The models found become the field's choices; the name typed stays.
+    ModelChoices->setModel(new QStringListModel(check.Models, ModelChoices));
+    const QString typed = edtModelName->text();
+    const QString count = QString::number(check.Models.size());
+    QString words;
+    if (check.Models.isEmpty())
+        words = smlMsgLangRes1->LookupMessage(QStringLiteral("strModelsNone"));
+    else if (typed.trimmed().isEmpty())
+        words = smlMsgLangRes1->LookupMessage(QStringLiteral("strModelsChoose"));
+    else
+        note = smlMsgLangRes1->LookupMessage(QStringLiteral("strModelsCount"))
+                   .replace(QLatin1String("%s"), count);
+    if (words.isEmpty())
+        return true;
+    labCheckResult->setText(words.replace(QLatin1String("%s"), count));
+    labCheckResult->setToolTip(check.Models.join(QStringLiteral(", ")));
+    if (!check.Models.isEmpty()) { // every model, to choose from
+        edtModelName->setFocus();
+        ModelChoices->setCompletionPrefix(QString());
+        ModelChoices->complete();
+    }
+    return false;
 }

@@ -3,12 +3,14 @@
 #include "GoogleWebEngine.h"
 #include "IniFile.h"
 #include "LibreTranslateEngine.h"
+#include "ModelServerEngine.h"
 #include "OptionsControls.h"
 #include "Params.h"
 #include "frm_Options.h"
 #include "smlLangRes.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,12 @@ void WriteServiceKey(const QString& key, const QString& value, const QString& de
     IniWriteString(IniFileName, IniKeys::Service, key, value);
 }
 
+// The top of the group's row of an engine, from 0.
+int EngineRow(int row)
+{
+    return 17 + 16 * row;
+}
+
 } // namespace
 
 void TfrmOptions::CreateServicePage()
@@ -36,13 +44,13 @@ void TfrmOptions::CreateServicePage()
     tsService = new QWidget;
     tsService->setObjectName(QStringLiteral("tsService"));
     PageControl1->addTab(tsService, QStringLiteral("Service"));
-    // Four rows of engines fit the group; two are free for engines still to come.
+    // Five rows of engines fill the group.
     rgEngine = Make<QGroupBox>(tsService, "rgEngine", 10, 5, 407, 100);
     rgEngine->setTitle(QStringLiteral("Translation service"));
-    rbGoogleClassic = Make<QRadioButton>(rgEngine, "rbGoogleClassic", 20, 20, 370, 17);
+    rbGoogleClassic = Make<QRadioButton>(rgEngine, "rbGoogleClassic", 20, EngineRow(0), 370, 16);
     rbGoogleClassic->setText(QStringLiteral("Google (classic)"));
     rbGoogleClassic->setChecked(true);
-    rbGoogleWeb = Make<QRadioButton>(rgEngine, "rbGoogleWeb", 20, 39, 370, 17);
+    rbGoogleWeb = Make<QRadioButton>(rgEngine, "rbGoogleWeb", 20, EngineRow(1), 370, 16);
     rbGoogleWeb->setText(QStringLiteral("Google (current web request)"));
     // Below the group: the Google client here, a key and a server address beside it later.
     labGoogleClient =
@@ -57,7 +65,8 @@ void TfrmOptions::CreateServicePage()
     labCheckResult->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     labCheckResult->setWordWrap(true);
     Bind(btnCheck, &QPushButton::clicked, &TfrmOptions::btnCheckClick);
-    for (QRadioButton* engine : {rbGoogleClassic, rbGoogleWeb, rbDeepL, rbLibreTranslate})
+    for (QRadioButton* engine :
+         {rbGoogleClassic, rbGoogleWeb, rbDeepL, rbLibreTranslate, rbModelServer})
         Bind(engine, &QRadioButton::toggled, &TfrmOptions::ShowEngineFields);
     Bind(edtServerAddress, &QLineEdit::textChanged, &TfrmOptions::ShowEngineFields);
 }
@@ -68,15 +77,17 @@ QString TfrmOptions::EngineChosen() const
         return EngineIds::DeepL;
     if (rbLibreTranslate->isChecked())
         return EngineIds::LibreTranslate;
+    if (rbModelServer->isChecked())
+        return EngineIds::ModelServer;
     return rbGoogleWeb->isChecked() ? EngineIds::GoogleWeb : EngineIds::GoogleClassic;
 }
 
 // The fields of the engines with a key or a server: created hidden, shown for the chosen engine.
 void TfrmOptions::CreateEngineFields()
 {
-    rbDeepL = Make<QRadioButton>(rgEngine, "rbDeepL", 20, 58, 370, 17);
+    rbDeepL = Make<QRadioButton>(rgEngine, "rbDeepL", 20, EngineRow(2), 370, 16);
     rbDeepL->setText(QStringLiteral("DeepL"));
-    rbLibreTranslate = Make<QRadioButton>(rgEngine, "rbLibreTranslate", 20, 77, 370, 17);
+    rbLibreTranslate = Make<QRadioButton>(rgEngine, "rbLibreTranslate", 20, EngineRow(3), 370, 16);
     rbLibreTranslate->setText(QStringLiteral("LibreTranslate server"));
 
     // Keys show as asterisks, like the proxy password.
@@ -104,7 +115,30 @@ void TfrmOptions::CreateEngineFields()
                        "address."));
     labServerWarning->setWordWrap(true);
     labServerWarning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CreateModelServerFields();
     ShowEngineFields();
+}
+
+// A model server's fields: where it is and its key on the first row, the model on the second.
+void TfrmOptions::CreateModelServerFields()
+{
+    rbModelServer = Make<QRadioButton>(rgEngine, "rbModelServer", 20, EngineRow(4), 370, 16);
+    rbModelServer->setText(QStringLiteral("Model server (Ollama, or OpenAI-compatible)"));
+    labModelServerAddress =
+        MakeLabel(tsService, "labModelServerAddress", 12, 117, 90, 14, QStringLiteral("Server :"));
+    edtModelServerAddress = Make<QLineEdit>(tsService, "edtModelServerAddress", 110, 113, 190, 22);
+    edtModelServerAddress->setPlaceholderText(ModelServerService::DefaultAddress);
+    labModelServerKey =
+        MakeLabel(tsService, "labModelServerKey", 304, 117, 36, 14, QStringLiteral("Key :"));
+    edtModelServerKey = Make<QLineEdit>(tsService, "edtModelServerKey", 342, 113, 75, 22);
+    MakeSecret(edtModelServerKey);
+    labModelName = MakeLabel(tsService, "labModelName", 12, 144, 90, 14, QStringLiteral("Model :"));
+    edtModelName = Make<QLineEdit>(tsService, "edtModelName", 110, 140, 307, 22);
+    // The models the Check finds drop down below the field; typing narrows them.
+    ModelChoices = new QCompleter(QStringList(), edtModelName);
+    ModelChoices->setCaseSensitivity(Qt::CaseInsensitive);
+    ModelChoices->setFilterMode(Qt::MatchContains);
+    edtModelName->setCompleter(ModelChoices);
 }
 
 void TfrmOptions::FillDeepLChoices()
@@ -129,6 +163,7 @@ void TfrmOptions::ShowEngineFields()
     const bool google = engine == EngineIds::GoogleClassic || engine == EngineIds::GoogleWeb;
     const bool deepL = engine == EngineIds::DeepL;
     const bool server = engine == EngineIds::LibreTranslate;
+    const bool modelServer = engine == EngineIds::ModelServer;
     for (QWidget* field :
          {static_cast<QWidget*>(labGoogleClient), static_cast<QWidget*>(edtGoogleClient)})
         field->setVisible(google);
@@ -140,6 +175,10 @@ void TfrmOptions::ShowEngineFields()
                                                           labServerKey, edtServerKey})
         field->setVisible(server);
     labServerWarning->setVisible(server && IsUnencryptedRemoteAddress(edtServerAddress->text()));
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             labModelServerAddress, edtModelServerAddress, labModelServerKey, edtModelServerKey,
+             labModelName, edtModelName})
+        field->setVisible(modelServer);
 }
 
 TEngineSettings TfrmOptions::PageEngineSettings(const QByteArray& googleUrl) const
@@ -156,6 +195,9 @@ TEngineSettings TfrmOptions::PageEngineSettings(const QByteArray& googleUrl) con
     settings.DeepLBaseUrl = DeepLServiceUrl;
     settings.ServerAddress = edtServerAddress->text().trimmed();
     settings.ServerKey = edtServerKey->text().trimmed();
+    settings.ModelServerAddress = edtModelServerAddress->text().trimmed();
+    settings.ModelName = edtModelName->text().trimmed();
+    settings.ModelServerKey = edtModelServerKey->text().trimmed();
     return settings;
 }
 
@@ -171,6 +213,8 @@ void TfrmOptions::ShowServiceSettings()
         chosen = rbDeepL;
     else if (is(EngineIds::LibreTranslate))
         chosen = rbLibreTranslate;
+    else if (is(EngineIds::ModelServer))
+        chosen = rbModelServer;
     chosen->setChecked(true);
     edtGoogleClient->setText(Params.GoogleClient);
     edtDeepLKey->setText(Params.DeepLKey);
@@ -178,6 +222,9 @@ void TfrmOptions::ShowServiceSettings()
     cmbDeepLFormality->setCurrentIndex(int(DeepLFormalityFromName(Params.DeepLFormality)));
     edtServerAddress->setText(Params.ServerAddress);
     edtServerKey->setText(Params.ServerKey);
+    edtModelServerAddress->setText(Params.ModelServerAddress);
+    edtModelServerKey->setText(Params.ModelServerKey);
+    edtModelName->setText(Params.ModelName);
     ShowEngineFields();
 }
 
@@ -194,6 +241,9 @@ void TfrmOptions::SaveServiceSettings()
         DeepLFormalityName(TDeepLFormality::Default));
     WriteServiceKey(ServerAddress, edtServerAddress->text().trimmed(), QString());
     WriteServiceKey(ServerKey, edtServerKey->text().trimmed(), QString());
+    WriteServiceKey(ModelServerAddress, edtModelServerAddress->text().trimmed(), QString());
+    WriteServiceKey(ModelName, edtModelName->text().trimmed(), QString());
+    WriteServiceKey(ModelServerKey, edtModelServerKey->text().trimmed(), QString());
 }
 
 void TfrmOptions::SaveEngineChoice()

@@ -51,7 +51,12 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
                                QStringLiteral("strServerNoPair=The server offers no "
                                               "English\u21c4French pair."),
                                QStringLiteral("strServerOnlyToFrench=the server translates "
-                                              "English to French only.")};
+                                              "English to French only."),
+                               QStringLiteral("strModelsNone=The server has no model: download "
+                                              "one, for example with \"ollama pull\"."),
+                               QStringLiteral("strModelsChoose=Models on the server: %s. Choose "
+                                              "one in the list."),
+                               QStringLiteral("strModelsCount=models on the server: %s.")};
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
     FillDeepLChoices();
@@ -88,13 +93,17 @@ void TfrmOptions::CreateControls()
     setTabOrder(rbGoogleClassic, rbGoogleWeb);
     setTabOrder(rbGoogleWeb, rbDeepL);
     setTabOrder(rbDeepL, rbLibreTranslate);
-    setTabOrder(rbLibreTranslate, edtGoogleClient);
+    setTabOrder(rbLibreTranslate, rbModelServer);
+    setTabOrder(rbModelServer, edtGoogleClient);
     setTabOrder(edtGoogleClient, edtDeepLKey);
     setTabOrder(edtDeepLKey, cmbDeepLEnglish);
     setTabOrder(cmbDeepLEnglish, cmbDeepLFormality);
     setTabOrder(cmbDeepLFormality, edtServerAddress);
     setTabOrder(edtServerAddress, edtServerKey);
-    setTabOrder(edtServerKey, btnCheck);
+    setTabOrder(edtServerKey, edtModelServerAddress);
+    setTabOrder(edtModelServerAddress, edtModelServerKey);
+    setTabOrder(edtModelServerKey, edtModelName);
+    setTabOrder(edtModelName, btnCheck);
     setTabOrder(btnCheck, btnDefault);
     setTabOrder(btnDefault, btnOk);
 

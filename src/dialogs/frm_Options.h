@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -85,6 +86,14 @@ public:
     QLabel* labServerKey;
     QLineEdit* edtServerKey;
     QLabel* labServerWarning; // shown for an http:// address of another machine
+    QRadioButton* rbModelServer;
+    QLabel* labModelServerAddress;
+    QLineEdit* edtModelServerAddress;
+    QLabel* labModelServerKey;
+    QLineEdit* edtModelServerKey;
+    QLabel* labModelName;
+    QLineEdit* edtModelName; // typed, or chosen in the list of the models the Check found
+    QCompleter* ModelChoices;
     QPushButton* btnCheck;
     QLabel* labCheckResult;
     QPushButton* btnDefault;
@@ -113,6 +122,7 @@ private:
     void ShowConnectionSettings();
     void CreateServicePage();
     void CreateEngineFields();
+    void CreateModelServerFields();
     QString EngineChosen() const;
     // The engine settings on the page, the Google engines' service at googleUrl.
     TEngineSettings PageEngineSettings(const QByteArray& googleUrl) const;
@@ -124,6 +134,9 @@ private:
     // For a LibreTranslate server, whether it offers English and French: false (and the cause
     // or the missing pair shown) when a translation of "Hello" cannot follow.
     bool CheckServerPair(THttpClient& http, const TEngineSettings& settings, QString& note);
+    // For a model server, the models it has, offered in the model list: false (and the cause,
+    // or the lack of a model, shown) when a translation of "Hello" cannot follow.
+    bool CheckServerModels(THttpClient& http, const TEngineSettings& settings, QString& note);
     void ShowServiceSettings();
     void SaveEngineChoice();
     void SaveServiceSettings();

@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
 #include "Error.h"
+#include "IniKeys.h"
 #include "IniLines.h"
 #include "IntegerText.h"
-#include "IniKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +95,7 @@ bool HoldsSecret(const TIniText& ini)
         {IniKeys::Connection, IniKeys::Password},
         {IniKeys::Service, IniKeys::DeepLKey},
         {IniKeys::Service, IniKeys::ServerKey},
+        {IniKeys::Service, IniKeys::ModelServerKey},
     };
     for (const auto& [section, key] : secrets) {
         const TLocation at = Find(ini, section, key);

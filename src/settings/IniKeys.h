@@ -24,4 +24,7 @@ inline const QString DeepLEnglish = QStringLiteral("DeepLEnglish");
 inline const QString DeepLFormality = QStringLiteral("DeepLFormality");
 inline const QString ServerAddress = QStringLiteral("ServerAddress");
 inline const QString ServerKey = QStringLiteral("ServerKey");
+inline const QString ModelServerAddress = QStringLiteral("ModelServerAddress");
+inline const QString ModelName = QStringLiteral("ModelName");
+inline const QString ModelServerKey = QStringLiteral("ModelServerKey");
 } // namespace IniKeys

@@ -31,6 +31,9 @@ void ReadParams(TParams& params, const QString& fileName)
     params.DeepLFormality = IniReadString(fileName, Service, DeepLFormality);
     params.ServerAddress = IniReadString(fileName, Service, ServerAddress);
     params.ServerKey = IniReadString(fileName, Service, ServerKey);
+    params.ModelServerAddress = IniReadString(fileName, Service, ModelServerAddress);
+    params.ModelName = IniReadString(fileName, Service, ModelName);
+    params.ModelServerKey = IniReadString(fileName, Service, ModelServerKey);
 }
 
 namespace {

@@ -30,6 +30,11 @@ struct TParams
     QString DeepLFormality;
     QString ServerAddress;
     QString ServerKey;
+    // A model server: its address (empty: Ollama's on this machine), the model's name and the
+    // key, if any (a secret too).
+    QString ModelServerAddress;
+    QString ModelName;
+    QString ModelServerKey;
 };
 
 extern TParams Params;

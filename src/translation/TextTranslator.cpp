@@ -2,6 +2,8 @@
 
 #include "TranslationText.h"
 
+#include <algorithm>
+#include <deque>
 #include <map>
 
 namespace {
@@ -19,13 +21,15 @@ public:
     TRun(THttpClient& http, const TEngine& engine, const TLanguagePair& languages,
          const TTextSplit& split, const TTranslationProgress& progress)
         : FHttp(http), FEngine(engine), FLanguages(languages), FSplit(split), FProgress(progress),
-          FTranslated(split.Chunks.size())
+          FTranslated(split.Chunks.size()),
+          FMaxInFlight(std::clamp(engine.MaxInFlight(), 1, THttpClient::MaxInFlight))
     {}
 
     TTranslationResult Run()
     {
         for (const QList<int>& indices : FEngine.Batches(FSplit.Chunks))
-            Send(TBatch{indices, 0});
+            FWaiting.push_back(TBatch{indices, 0});
+        SendWaiting();
         THttpClient::TRequestId id = 0;
         THttpAnswer answer;
         while (FHttp.WaitForAnswer(id, answer)) {
@@ -42,6 +46,7 @@ public:
                 }
                 return TTranslationResult::Failed(*failure);
             }
+            SendWaiting();
         }
         QStringList pieces;
         for (const QString& piece : FTranslated)
@@ -53,6 +58,15 @@ public:
     }
 
 private:
+    // Sends the batches still waiting, as long as the engine allows more requests at once.
+    void SendWaiting()
+    {
+        while (!FWaiting.empty() && int(FPending.size()) < FMaxInFlight) {
+            Send(FWaiting.front());
+            FWaiting.pop_front();
+        }
+    }
+
     void Send(const TBatch& batch)
     {
         QStringList chunks;
@@ -68,7 +82,7 @@ private:
         const TEngineReading reading = FEngine.Read(answer, count, batch.Attempt);
         if (reading.Retry) {
             ++batch.Attempt;
-            Send(batch);
+            FWaiting.push_front(batch);
             return std::nullopt;
         }
         if (reading.Failure)
@@ -97,6 +111,8 @@ private:
     const TTranslationProgress& FProgress;
     QList<QString> FTranslated;
     std::map<THttpClient::TRequestId, TBatch> FPending;
+    std::deque<TBatch> FWaiting; // not sent yet
+    const int FMaxInFlight;
     int FDone = 0;
 };
 

@@ -11,7 +11,7 @@
 using TTranslationProgress = std::function<void(int done, int total)>;
 
 // Translates a whole text with an engine over the client: splits it to the engine's limit,
-// sends the requests (at most THttpClient::MaxInFlight at once), and joins the translations in
+// sends the requests (at most engine.MaxInFlight() at once), and joins the translations in
 // source order with the text between the chunks. All or nothing: when one request fails the
 // others are abandoned and the result is that request's failure. Line breaks between chunks
 // come back as "<br>", the form the service's own line breaks take in a translation. A client

@@ -33,6 +33,8 @@ QString FailureKindName(TFailureKind kind)
         return QStringLiteral("cancelled");
     case TFailureKind::Busy:
         return QStringLiteral("busy");
+    case TFailureKind::ModelNotFound:
+        return QStringLiteral("model-not-found");
     case TFailureKind::Misconfigured:
         return QStringLiteral("misconfigured");
     }

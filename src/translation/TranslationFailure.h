@@ -22,6 +22,7 @@ enum class TFailureKind
     Closed,        // the server closed the connection without an answer
     Cancelled,     // the program abandoned the request (window closed, client gone)
     Busy,          // another translation was under way
+    ModelNotFound, // the server does not have the model asked for
     Misconfigured, // the settings cannot work (a proxy port out of range)
 };
 
@@ -34,6 +35,9 @@ struct TTranslationFailure
     int HttpStatus = 0; // 0: no HTTP answer
     QString Reason;     // the server's short reason (status line's reason, a JSON message)
     QString Detail;     // technical detail: status line, libcurl's message
+    // The address of a server the user chose (a model server), for the words that name it;
+    // without user name or password.
+    QString ServerAddress;
 };
 
 // A translated text or the reason there is none.

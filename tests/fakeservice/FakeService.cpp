@@ -155,7 +155,9 @@ QByteArray ReplyHead(const TFakeReply& reply, bool keepAlive)
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.Status) + ' ' + reply.Reason + "\r\n";
     const qint64 length =
         reply.DeclaredLength >= 0 ? reply.DeclaredLength : reply.Body.size() + reply.FillerSize;
-    if (reply.SendLength)
+    if (reply.Chunked)
+        bytes += "Transfer-Encoding: chunked\r\n";
+    else if (reply.SendLength)
         bytes += "Content-Length: " + QByteArray::number(length) + "\r\n";
     bytes += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     for (const auto& header : reply.Headers)
@@ -305,6 +307,34 @@ struct TFakeService::TState
         return true;
     }
 
+    // Sends the body, then the pieces, PieceMs apart; false when the client went away or the
+    // service stops.
+    bool SendPieces(int fd, const TFakeReply& reply) const
+    {
+        const auto frame = [&reply](const QByteArray& bytes) {
+            return reply.Chunked ? QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n"
+                                 : bytes;
+        };
+        if (!reply.Body.isEmpty() && !SendAll(fd, frame(reply.Body)))
+            return false;
+        for (const QByteArray& piece : reply.Pieces) {
+            pollfd stop{StopPipe[0], POLLIN, 0};
+            if (::poll(&stop, 1, reply.PieceMs) > 0 || !SendAll(fd, frame(piece)))
+                return false;
+        }
+        if (reply.Chunked && !reply.CutAfterPieces && !reply.StallAfter)
+            return SendAll(fd, "0\r\n\r\n");
+        return true;
+    }
+
+    void StaySilent(int fd) const
+    {
+        // Silent until the client gives up or the service stops.
+        char buffer[4096];
+        while (WaitReadable(fd, -1) && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
+        }
+    }
+
     void Perform(int fd, const TFakeReply& reply, bool keepAlive = false) const
     {
         if (reply.DelayMs > 0) {
@@ -317,19 +347,19 @@ struct TFakeService::TState
             if (reply.TrickleMs > 0) {
                 if (SendAll(fd, ReplyHead(reply, keepAlive)))
                     SendTrickle(fd, reply.Body, reply.TrickleMs);
+            } else if (reply.Chunked || !reply.Pieces.isEmpty()) {
+                if (SendAll(fd, ReplyHead(reply, keepAlive)) && SendPieces(fd, reply) &&
+                    reply.StallAfter)
+                    StaySilent(fd);
             } else if (SendAll(fd, ReplyBytes(reply, keepAlive))) {
                 SendFiller(fd, reply.FillerSize);
             }
             break;
         case TFakeReply::TAction::CloseWithoutAnswer:
             break;
-        case TFakeReply::TAction::Stall: {
-            // Silent until the client gives up or the service stops.
-            char buffer[4096];
-            while (WaitReadable(fd, -1) && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-            }
+        case TFakeReply::TAction::Stall:
+            StaySilent(fd);
             break;
-        }
         }
     }
 
@@ -445,7 +475,8 @@ struct TFakeService::TState
                 keepAlive = KeepAlive;
             }
             keepAlive = keepAlive && reply.Action == TFakeReply::TAction::Answer &&
-                        reply.SendLength && reply.DeclaredLength < 0 &&
+                        reply.SendLength && reply.DeclaredLength < 0 && !reply.Chunked &&
+                        reply.Pieces.isEmpty() &&
                         !request.toLower().contains("\r\nconnection: close\r\n");
             Perform(fd, reply, keepAlive);
             if (!keepAlive)

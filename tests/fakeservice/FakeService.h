@@ -58,6 +58,15 @@ struct TFakeReply
     qint64 FillerSize = 0;
     // Milliseconds between the bytes of Body (0: all at once): a trickling server.
     int TrickleMs = 0;
+    // Sent after Body one at a time, PieceMs apart: a server that writes its answer as it goes
+    // (server-sent events). Then the connection closes, or stays open and silent (StallAfter).
+    QList<QByteArray> Pieces;
+    int PieceMs = 0;
+    bool StallAfter = false;
+    // The body in the chunked transfer coding (no Content-Length), each piece a chunk; the last
+    // chunk is left out when CutAfterPieces is set, so the answer ends before its end.
+    bool Chunked = false;
+    bool CutAfterPieces = false;
 
     static TFakeReply Json(const QByteArray& body); // 200, application/json; charset=UTF-8
     static TFakeReply WithStatus(int status, const QByteArray& reason,

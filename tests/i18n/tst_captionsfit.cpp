@@ -217,8 +217,9 @@ private slots:
         // service in turn, the server's address one that brings up the warning line.
         options->edtServerAddress->setText(QStringLiteral("http://translate.example.org"));
         QStringList misfits = Misfits(about.get());
-        for (QRadioButton* service : {options->rbGoogleClassic, options->rbGoogleWeb,
-                                      options->rbDeepL, options->rbLibreTranslate}) {
+        for (QRadioButton* service :
+             {options->rbGoogleClassic, options->rbGoogleWeb, options->rbDeepL,
+              options->rbLibreTranslate, options->rbModelServer}) {
             service->setChecked(true);
             misfits += Misfits(options.get());
         }

@@ -1,6 +1,7 @@
 // Every engine through the same contract, against the fake service.
 #include "EngineRegistry.h"
 #include "FakeJsonServices.h"
+#include "FakeModelServer.h"
 #include "FakeService.h"
 #include "TextTranslator.h"
 
@@ -28,9 +29,10 @@ QString Paragraphs(int count, int sentencesEach)
 }
 
 const QByteArray DeepLKey = "contract-key:fx";
+const QString ModelName = QStringLiteral("llama3.2:latest");
 
-// The texts a request carried, for any engine: DeepL's list of texts, LibreTranslate's q,
-// Google's q or text.
+// The texts a request carried, for any engine: DeepL's list of texts, LibreTranslate's q, a
+// model server's user message, Google's q or text.
 QStringList SentTexts(const QByteArray& request)
 {
     const QByteArray path = FakeRequest::Path(request);
@@ -43,6 +45,14 @@ QStringList SentTexts(const QByteArray& request)
     }
     if (path == "/translate")
         return {FakeRequest::JsonBody(request).value(QLatin1String("q")).toString()};
+    if (path == "/v1/chat/completions")
+        return {FakeRequest::JsonBody(request)
+                    .value(QLatin1String("messages"))
+                    .toArray()
+                    .at(1)
+                    .toObject()
+                    .value(QLatin1String("content"))
+                    .toString()};
     return {FakeRequest::Method(request) == "POST" ? FakeRequest::FormValue(request, "q")
                                                    : FakeRequest::QueryValue(request, "text")};
 }
@@ -59,6 +69,8 @@ TEngineSettings SettingsFor(const QString& engineId, const QByteArray& baseUrl)
     settings.DeepLKey = QString::fromLatin1(DeepLKey);
     settings.DeepLBaseUrl = baseUrl;
     settings.ServerAddress = QString::fromLatin1(baseUrl);
+    settings.ModelServerAddress = QString::fromLatin1(baseUrl + "/v1");
+    settings.ModelName = ModelName;
     return settings;
 }
 
@@ -69,6 +81,8 @@ TFakeRoute RouteFor(const QString& engineId)
         return DeepLRoute(DeepLKey);
     if (engineId == EngineIds::LibreTranslate)
         return LibreTranslateRoute();
+    if (engineId == EngineIds::ModelServer)
+        return ModelServerRoute();
     return GoogleRoute();
 }
 
@@ -119,11 +133,12 @@ private slots:
     void busyClientRefusesASecondTranslation();
 
 private:
+    static void ModelServerFailures();
     static void Engines()
     {
         QTest::addColumn<QString>("engine");
         for (const QString& id : {EngineIds::GoogleClassic, EngineIds::GoogleWeb, EngineIds::DeepL,
-                                  EngineIds::LibreTranslate})
+                                  EngineIds::LibreTranslate, EngineIds::ModelServer})
             QTest::newRow(qPrintable(id)) << id;
     }
 };
@@ -145,6 +160,9 @@ void TestEngines::shortTextIsOneRequest()
     } else if (engine == EngineIds::DeepL) {
         QVERIFY(request.startsWith("POST /v2/translate HTTP/1.1\r\n"));
         QCOMPARE(SentTexts(request), QStringList{QStringLiteral("Hello")});
+    } else if (engine == EngineIds::ModelServer) {
+        QVERIFY(request.startsWith("POST /v1/chat/completions HTTP/1.1\r\n"));
+        QCOMPARE(SentTexts(request), QStringList{QStringLiteral("Hello")});
     } else {
         QVERIFY(request.startsWith("POST /translate HTTP/1.1\r\n"));
         QCOMPARE(SentTexts(request), QStringList{QStringLiteral("Hello")});
@@ -160,6 +178,8 @@ void TestEngines::emptyAnswer()
         run.service.Enqueue(DeepLAnswer({QString()}));
     else if (engine == EngineIds::LibreTranslate)
         run.service.Enqueue(LibreTranslateAnswer(QString()));
+    else if (engine == EngineIds::ModelServer)
+        run.service.Enqueue(ModelServerStream({}));
     else
         run.service.Enqueue(TFakeReply::Json(R"({"sentences":[],"src":"en"})"));
     const TTranslationResult result = run.Translate(QStringLiteral("Hello"));
@@ -186,6 +206,8 @@ void TestEngines::longTextIsSplitAndJoined()
         for (const QString& piece : SentTexts(request)) {
             if (engine == EngineIds::GoogleClassic) // the whole URL within 2000 bytes
                 QVERIFY(run.service.BaseUrl().size() + request.indexOf(" HTTP/1.1") - 4 <= 2000);
+            else if (engine == EngineIds::ModelServer)
+                QVERIFY(piece.size() <= 4000);
             else
                 QVERIFY(piece.size() <= 5000);
             sent.append(piece);
@@ -301,6 +323,83 @@ void TestEngines::failures_data()
         << EngineIds::LibreTranslate << TFakeReply::Json("{\"dict\":[]}")
         << int(TFailureKind::Unreadable) << 0
         << QStringLiteral("The answer holds no translated text.");
+    ModelServerFailures();
+}
+
+void TestEngines::ModelServerFailures()
+{
+    const auto row = [](const char* name, const TFakeReply& reply, TFailureKind kind, int status,
+                        const QString& detail) {
+        QTest::addRow("model-server, %s", name)
+            << EngineIds::ModelServer << reply << int(kind) << status << detail;
+    };
+    row("model not found, OpenAI's shape",
+        ModelServerError(404, QStringLiteral("The model `x` does not exist."),
+                         QStringLiteral("model_not_found")),
+        TFailureKind::ModelNotFound, 404, QStringLiteral("HTTP/1.1 404 Not Found"));
+    row("model not found, Ollama's shape",
+        OllamaError(404, QStringLiteral("model \"x\" not found, try pulling it first")),
+        TFailureKind::ModelNotFound, 404, QStringLiteral("HTTP/1.1 404 Not Found"));
+    row("no such path", TFakeReply::WithStatus(404, "Not Found", "404 page not found"),
+        TFailureKind::BadStatus, 404, QStringLiteral("HTTP/1.1 404 Not Found"));
+    row("key refused", ModelServerError(401, QStringLiteral("Incorrect API key provided.")),
+        TFailureKind::KeyRefused, 401, QStringLiteral("HTTP/1.1 401 Unauthorized"));
+    row("too many requests", ModelServerError(429, QStringLiteral("Rate limit reached.")),
+        TFailureKind::RateLimited, 429, QStringLiteral("HTTP/1.1 429 Too Many Requests"));
+    row("server error", OllamaError(500, QStringLiteral("model requires more system memory")),
+        TFailureKind::ServerError, 500, QStringLiteral("HTTP/1.1 500 Internal Server Error"));
+    row(
+        "error event in the stream",
+        []() {
+            TFakeReply reply = ModelServerStream({QStringLiteral("Bon")}, false);
+            reply.Pieces.append(ModelServerEvent(R"({"error":"an error was encountered"})"));
+            return reply;
+        }(),
+        TFailureKind::ServerError, 0,
+        QStringLiteral("The server reported an error in its answer."));
+    row(
+        "stream cut in the middle",
+        []() {
+            TFakeReply reply = ModelServerStream({QStringLiteral("Bon")}, false);
+            reply.CutAfterPieces = true;
+            return reply;
+        }(),
+        TFailureKind::Closed, 0,
+        QStringLiteral("The answer stopped before its end: transfer closed with outstanding "
+                       "read data remaining"));
+    row(
+        "stream ended before [DONE]",
+        []() {
+            TFakeReply reply = ModelServerStream({QStringLiteral("Bon")}, false);
+            reply.Chunked = false;
+            reply.SendLength = false;
+            return reply;
+        }(),
+        TFailureKind::Closed, 0, QStringLiteral("The answer stopped before its end ([DONE])."));
+    row(
+        "stall in the middle of the stream",
+        []() {
+            TFakeReply reply = ModelServerStream({QStringLiteral("Bon")}, false);
+            reply.StallAfter = true;
+            return reply;
+        }(),
+        TFailureKind::TimedOut, 0, QStringLiteral("Read timed out."));
+    row("not a stream", TFakeReply::Json("<html>Sorry</html>"), TFailureKind::Unreadable, 0,
+        QStringLiteral("The answer is not a stream of events."));
+    row(
+        "ill-formed UTF-8",
+        []() {
+            TFakeReply reply = ModelServerStream({}, false);
+            reply.Pieces.append(
+                ModelServerEvent("{\"choices\":[{\"delta\":{\"content\":\"caf\xe9\"}}]}"));
+            reply.Pieces.append(ModelServerEvent("[DONE]"));
+            return reply;
+        }(),
+        TFailureKind::Unreadable, 0, QStringLiteral("The answer is not well-formed UTF-8."));
+    row("closed without answer", TFakeReply::CloseWithoutAnswer(), TFailureKind::Closed, 0,
+        QStringLiteral("Connection Closed Gracefully."));
+    row("silence", TFakeReply::Stall(), TFailureKind::TimedOut, 0,
+        QStringLiteral("Read timed out."));
 }
 
 void TestEngines::failures()

@@ -44,3 +44,8 @@ std::optional<TTranslationFailure> TEngine::SettingsProblem() const
 {
     return std::nullopt;
 }
+
+int TEngine::MaxInFlight() const
+{
+    return THttpClient::MaxInFlight;
+}

@@ -65,6 +65,10 @@ public:
     // Why the engine cannot work with its settings (no key, no server address), found before
     // any request goes out; nothing when it can. By default an engine always can.
     virtual std::optional<TTranslationFailure> SettingsProblem() const;
+
+    // How many of its requests may run at once, at most THttpClient::MaxInFlight (the default):
+    // a server that answers one request at a time gains nothing from more.
+    virtual int MaxInFlight() const;
 };
 
 // The engines the program offers, by their names in the settings.
@@ -73,6 +77,7 @@ inline const QString GoogleClassic = QStringLiteral("google-classic");
 inline const QString GoogleWeb = QStringLiteral("google-web");
 inline const QString DeepL = QStringLiteral("deepl");
 inline const QString LibreTranslate = QStringLiteral("libretranslate");
+inline const QString ModelServer = QStringLiteral("model-server");
 } // namespace EngineIds
 
 // Settings an engine may need beyond where its service is. Keys are secrets: no engine puts
@@ -92,4 +97,9 @@ struct TEngineSettings
     // LibreTranslate: the server's address ("http://localhost:5000") and its key, if any.
     QString ServerAddress{};
     QString ServerKey{};
+    // A model server (OpenAI's chat completions): its address (empty: Ollama's on this
+    // machine), the model's name and the key, if any.
+    QString ModelServerAddress{};
+    QString ModelName{};
+    QString ModelServerKey{};
 };

@@ -4,6 +4,7 @@
 #include "GoogleClassicEngine.h"
 #include "GoogleWebEngine.h"
 #include "LibreTranslateEngine.h"
+#include "ModelServerEngine.h"
 
 std::unique_ptr<TEngine> MakeEngine(const TEngineSettings& settings)
 {
@@ -14,6 +15,8 @@ std::unique_ptr<TEngine> MakeEngine(const TEngineSettings& settings)
         return std::make_unique<TDeepLEngine>(DeepLOptionsFrom(settings));
     if (is(EngineIds::LibreTranslate))
         return std::make_unique<TLibreTranslateEngine>(LibreTranslateOptionsFrom(settings));
+    if (is(EngineIds::ModelServer))
+        return std::make_unique<TModelServerEngine>(ModelServerOptionsFrom(settings));
     const QByteArray baseUrl =
         settings.BaseUrl.isEmpty() ? TranslationService::DefaultBaseUrl() : settings.BaseUrl;
     if (settings.Id.compare(EngineIds::GoogleWeb, Qt::CaseInsensitive) == 0)

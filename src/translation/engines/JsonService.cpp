@@ -1,7 +1,10 @@
 #include "JsonService.h"
 
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QSysInfo>
+#include <QUrl>
 
 namespace {
 
@@ -52,6 +55,16 @@ char ShortEscape(char32_t c)
     default:
         return 0;
     }
+}
+
+bool IsThisMachine(const QString& host)
+{
+    // Loopback names and addresses (127.0.0.0/8, ::1, 0.0.0.0 which reaches this machine too),
+    // and the machine's own name.
+    static const QRegularExpression loopback(QStringLiteral(
+        R"(^(localhost|.*\.localhost|127(\.\d{1,3}){3}|0\.0\.0\.0|::1|0:0:0:0:0:0:0:1|::ffff:127(\.\d{1,3}){3})$)"));
+    const QString name = host.toLower();
+    return loopback.match(name).hasMatch() || name == QSysInfo::machineHostName().toLower();
 }
 
 } // namespace
@@ -159,4 +172,29 @@ TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringLis
         failure.Detail.replace(secret, QStringLiteral("…"));
     }
     return failure;
+}
+
+QByteArray ServerBaseUrl(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty() || url.hasQuery() || url.hasFragment())
+        return QByteArray();
+    QByteArray base = url.toEncoded();
+    while (base.endsWith('/'))
+        base.chop(1);
+    return base;
+}
+
+bool IsUnencryptedRemoteAddress(const QString& address)
+{
+    const QUrl url(address.trimmed());
+    return url.scheme().toLower() == QLatin1String("http") && !url.host().isEmpty() &&
+           !IsThisMachine(url.host());
+}
+
+QString ShownServerAddress(const QByteArray& baseUrl)
+{
+    return QUrl::fromEncoded(baseUrl).adjusted(QUrl::RemoveUserInfo).toString();
 }

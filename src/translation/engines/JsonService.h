@@ -36,3 +36,16 @@ QString ServerText(const QString& text, const QStringList& secrets = {});
 
 // The failure with every secret taken out of its reason and detail.
 TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringList& secrets);
+
+// The user's own servers (LibreTranslate, a model server): their addresses.
+
+// The address as requests are formed on it (trimmed, without a trailing "/"); empty when it is
+// not an http:// or https:// address of a host, without query or fragment.
+QByteArray ServerBaseUrl(const QString& address);
+
+// True for an http:// address of a host that is not this machine: the text would travel
+// unencrypted over the network.
+bool IsUnencryptedRemoteAddress(const QString& address);
+
+// A server's address as the user may read it: without user name and password.
+QString ShownServerAddress(const QByteArray& baseUrl);

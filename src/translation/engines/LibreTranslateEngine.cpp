@@ -1,13 +1,9 @@
 #include "LibreTranslateEngine.h"
 
-#include "JsonService.h"
 #include "TranslationText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
-#include <QSysInfo>
-#include <QUrl>
 
 namespace {
 
@@ -29,41 +25,11 @@ TEngineReading Unreadable(const QString& detail)
     return TEngineReading::Failed(failure);
 }
 
-bool IsThisMachine(const QString& host)
-{
-    // Loopback names and addresses (127.0.0.0/8, ::1, 0.0.0.0 which reaches this machine too),
-    // and the machine's own name.
-    static const QRegularExpression loopback(QStringLiteral(
-        R"(^(localhost|.*\.localhost|127(\.\d{1,3}){3}|0\.0\.0\.0|::1|0:0:0:0:0:0:0:1|::ffff:127(\.\d{1,3}){3})$)"));
-    const QString name = host.toLower();
-    return loopback.match(name).hasMatch() || name == QSysInfo::machineHostName().toLower();
-}
-
 } // namespace
 
 TLibreTranslateOptions LibreTranslateOptionsFrom(const TEngineSettings& settings)
 {
     return TLibreTranslateOptions{settings.ServerAddress.trimmed(), settings.ServerKey.trimmed()};
-}
-
-QByteArray ServerBaseUrl(const QString& address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty() || url.hasQuery() || url.hasFragment())
-        return QByteArray();
-    QByteArray base = url.toEncoded();
-    while (base.endsWith('/'))
-        base.chop(1);
-    return base;
-}
-
-bool IsUnencryptedRemoteAddress(const QString& address)
-{
-    const QUrl url(address.trimmed());
-    return url.scheme().toLower() == QLatin1String("http") && !url.host().isEmpty() &&
-           !IsThisMachine(url.host());
 }
 
 TLibreTranslateEngine::TLibreTranslateEngine(TLibreTranslateOptions options)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine.h"
+#include "JsonService.h"
 
 // A LibreTranslate server, often the user's own: POST {address}/translate with a JSON body
 // ({"q", "source", "target", "format":"text", "api_key"}), one request per chunk of at most
@@ -20,14 +21,6 @@ struct TLibreTranslateOptions
 };
 
 TLibreTranslateOptions LibreTranslateOptionsFrom(const TEngineSettings& settings);
-
-// The address as requests are formed on it (trimmed, without a trailing "/"); empty when it is
-// not an http:// or https:// address of a host, without query or fragment.
-QByteArray ServerBaseUrl(const QString& address);
-
-// True for an http:// address of a host that is not this machine: the text would travel
-// unencrypted over the network.
-bool IsUnencryptedRemoteAddress(const QString& address);
 
 class TLibreTranslateEngine : public TEngine
 {

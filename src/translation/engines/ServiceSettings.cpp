@@ -12,6 +12,9 @@ TEngineSettings EngineSettingsFromParams(const TParams& params)
     settings.DeepLFormality = params.DeepLFormality;
     settings.ServerAddress = params.ServerAddress;
     settings.ServerKey = params.ServerKey;
+    settings.ModelServerAddress = params.ModelServerAddress;
+    settings.ModelName = params.ModelName;
+    settings.ModelServerKey = params.ModelServerKey;
     return settings;
 }
 

@@ -125,7 +125,8 @@ std::optional<TTranslationFailure> SetUpTransfer(THttpTransfer& transfer,
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, request.FreshConnection ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.Connect.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(limits.Total.count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     long((request.Streamed ? limits.StreamedTotal : limits.Total).count()));
     const qint64 seconds = std::max<qint64>(1, limits.LowSpeedWindow.count());
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(seconds));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT,
@@ -202,6 +203,7 @@ THttpAnswer TransferAnswer(THttpTransfer& transfer, CURLcode code, const THttpLi
     }
     if (code != CURLE_OK) {
         answer.Failure = FailureFromCurl(code, transfer.ErrorBuffer);
+        answer.Cut = code == CURLE_PARTIAL_FILE;
         return answer;
     }
     long status = 0;

@@ -55,6 +55,9 @@ struct THttpRequest
     // A new connection, closed after the answer; otherwise an open connection to the same
     // server is used again when there is one.
     bool FreshConnection = true;
+    // An answer that keeps arriving as it is made (server-sent events of a model writing its
+    // text): bounded by silence, the low speed and the longer StreamedTotal, not by Total.
+    bool Streamed = false;
 };
 
 // What came back for one request: the answer's status line, status and body, or why there is
@@ -63,6 +66,9 @@ struct THttpRequest
 struct THttpAnswer
 {
     std::optional<TTranslationFailure> Failure;
+    // With a failure: the connection ended before the end the answer announced (its length, or
+    // the last chunk of a chunked body).
+    bool Cut = false;
     int Status = 0;
     QByteArray StatusLine;
     QByteArray Body;
@@ -81,6 +87,7 @@ struct THttpLimits
     qint64 LowSpeedBytes = TranslationService::LowSpeedBytes;
     std::chrono::seconds LowSpeedWindow = TranslationService::LowSpeedWindow;
     std::chrono::milliseconds Total = TranslationService::TotalTimeout; // the whole exchange
+    std::chrono::milliseconds StreamedTotal = TranslationService::StreamedTotalTimeout;
     qint64 MaxAnswerSize = TranslationService::MaxAnswerSize;
 };
 

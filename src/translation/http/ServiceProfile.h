@@ -43,5 +43,8 @@ inline constexpr qint64 MaxAnswerSize = 4 * 1024 * 1024;
 inline constexpr qint64 LowSpeedBytes = 1024;
 inline constexpr std::chrono::seconds LowSpeedWindow{30};
 inline constexpr std::chrono::milliseconds TotalTimeout{120000};
+// A streamed answer (a model writing on the user's own computer, token by token) may take
+// longer as a whole while it keeps arriving above the low speed.
+inline constexpr std::chrono::milliseconds StreamedTotalTimeout{900000};
 
 } // namespace TranslationService
