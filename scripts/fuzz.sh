@@ -29,14 +29,15 @@ declare -A seeds=(
   [fuzz_cookie_lines]="fuzz/translation/corpus"
   [fuzz_deepl_answer]="fuzz/translation/deepl_corpus"
   [fuzz_libretranslate_answer]="fuzz/translation/libretranslate_corpus"
+  [fuzz_model_stream]="fuzz/translation/model_corpus"
   [fuzz_pane_html]="fuzz/panes/corpus"
   [fuzz_text_decoding]="fuzz/text/corpus"
   [fuzz_busy_bundle]="fuzz/busy/corpus"
 )
 declare -A dictionaries=([fuzz_pane_html]="fuzz/panes/html.dict")
 order=(fuzz_url_encode fuzz_cookie_lines fuzz_translation_answer fuzz_sentences_reader
-       fuzz_deepl_answer fuzz_libretranslate_answer fuzz_text_splitter fuzz_text_decoding
-       fuzz_busy_bundle fuzz_langfile fuzz_settings fuzz_pane_html)
+       fuzz_deepl_answer fuzz_libretranslate_answer fuzz_model_stream fuzz_text_splitter
+       fuzz_text_decoding fuzz_busy_bundle fuzz_langfile fuzz_settings fuzz_pane_html)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${order[@]}")
 for target in "${targets[@]}"; do

@@ -97,6 +97,10 @@ QString FailureMessage(const TTranslationFailure& failure, const QString& engine
         text = {"No model server answers at %s",
                 "Start it, for example with `ollama serve`, or check its address "
                 "(ModelServerAddress in the settings)."};
+    if (modelServer && failure.Kind == TFailureKind::Misconfigured)
+        text = {"The model server settings cannot work",
+                "Name the model (ModelName) and the server's http:// or https:// address "
+                "(ModelServerAddress) in the settings."};
     if (modelServer && failure.Kind == TFailureKind::Closed)
         text = {"The model server's answer stopped before its end",
                 "Translate again; if it happens again, read the server's log."};

@@ -2,6 +2,7 @@
 // standard input and arguments, input files, exit statuses, long texts and progress.
 #include "CliProcess.h"
 #include "FakeJsonServices.h"
+#include "FakeModelServer.h"
 #include "FakeService.h"
 #include "ProgramVersion.h"
 #include "TextFileDecoding.h"
@@ -71,6 +72,9 @@ private slots:
     void engine();
     void keyedEngines_data();
     void keyedEngines();
+    void modelServer_data();
+    void modelServer();
+    void modelServerNotStarted();
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
@@ -227,6 +231,73 @@ void TestCli::keyedEngines()
     QVERIFY(!refused.Err.isEmpty());
     QVERIFY(!refused.Err.contains(secret));
     QVERIFY(!run.Err.contains(secret));
+}
+
+void TestCli::modelServer_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray stored = "[Service]\nEngine=model-server\nModelName=mistral:7b\n"
+                              "ModelServerKey=mod3l-s3cret\n";
+    const QByteArray chosen = "[Service]\nEngine=deepl\nModelName=llama3.2:latest\n"
+                              "ModelServerKey=mod3l-s3cret\n";
+    QTest::newRow("stored") << stored << QStringList() << 0 << QByteArray("Bonjour\n")
+                            << QByteArray();
+    QTest::newRow("-e model-server")
+        << chosen << Args({"-e", "model-server"}) << 0 << QByteArray("Bonjour\n") << QByteArray();
+    QTest::newRow("model not found")
+        << QByteArray("[Service]\nModelName=llama9\nModelServerKey=mod3l-s3cret\n")
+        << Args({"-e", "model-server"}) << 4 << QByteArray()
+        << QByteArray("model \"llama9\" not found");
+    QTest::newRow("no model") << QByteArray("[Service]\nModelServerKey=mod3l-s3cret\n")
+                              << Args({"-e", "model-server"}) << 2 << QByteArray()
+                              << QByteArray("No model is named.");
+    QTest::newRow("key refused")
+        << QByteArray("[Service]\nModelName=mistral:7b\nModelServerKey=wr0ng-s3cret\n")
+        << Args({"-e", "model-server"}) << 4 << QByteArray()
+        << QByteArray("Incorrect API key provided");
+}
+
+// A model server: the address from RAVOZUV_SERVICE_URL, the model and the key from the
+// settings; the key in no output.
+void TestCli::modelServer()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, err);
+    TFixture f;
+    TFakeModelServer server;
+    server.Key = "mod3l-s3cret";
+    f.Service.SetRoute(ModelServerRoute(server));
+    f.Ini = f.Sandbox.Settings(settings);
+    const TCliRun run = f.Run(arguments + Args({"-t", "fr", "Hello"}));
+    QTEST(run.ExitCode, "exitCode");
+    QTEST(run.Out, "out");
+    QVERIFY2(run.Err.contains(err), run.Err.constData());
+    QVERIFY(!run.Err.contains("s3cret"));
+    for (const QByteArray& request : f.Service.Requests())
+        QCOMPARE(FakeRequest::Path(request), QByteArray("/chat/completions"));
+}
+
+// Nothing listens at the model server's address: the words say so, and how to start one.
+void TestCli::modelServerNotStarted()
+{
+    QByteArray url;
+    {
+        TFakeService gone;
+        url = gone.BaseUrl();
+    }
+    TCliSandbox sandbox(url + "/v1");
+    const QString ini = sandbox.Settings("[Service]\nModelName=mistral:7b\n");
+    const TCliRun run =
+        sandbox.Run(QStringList{QStringLiteral("-c"), ini} + Args({"-e", "model-server", "Hello"}));
+    QCOMPARE(run.ExitCode, 3);
+    QCOMPARE(run.Out, QByteArray());
+    QVERIFY2(run.Err.contains("No model server answers at " + url + "/v1."), run.Err.constData());
+    QVERIFY2(run.Err.contains("ollama serve"), run.Err.constData());
 }
 
 void TestCli::usageErrors_data()

@@ -117,9 +117,9 @@ TFakeRoute ModelServerRoute(const TFakeModelServer& server)
                                     QStringLiteral("invalid_api_key"));
         const QByteArray method = FakeRequest::Method(request);
         const QByteArray path = FakeRequest::Path(request);
-        if (method == "POST" && path == "/v1/chat/completions")
+        if (method == "POST" && path.endsWith("/chat/completions"))
             return Completion(server, request);
-        if (method == "GET" && path == "/v1/models")
+        if (method == "GET" && path.endsWith("/models"))
             return ModelList(server);
         TFakeReply notFound = TFakeReply::WithStatus(404, "Not Found", "404 page not found");
         return notFound.WithHeader("Content-Type", "text/plain");

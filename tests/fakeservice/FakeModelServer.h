@@ -29,8 +29,8 @@ struct TFakeModelServer
     int PieceMs = 0;   // between events
 };
 
-// POST /v1/chat/completions ({"model", "messages", "stream"}) and GET /v1/models; anything else
-// 404 "404 page not found" (Ollama's words).
+// POST .../chat/completions ({"model", "messages", "stream"}) and GET .../models under any
+// path (Ollama's is /v1); anything else 404 "404 page not found" (Ollama's words).
 TFakeRoute ModelServerRoute(const TFakeModelServer& server = {});
 
 // The events of a streamed answer with these pieces of text, [DONE] after them unless done is

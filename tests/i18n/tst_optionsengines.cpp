@@ -1,13 +1,18 @@
-// The Options dialog's Service page with DeepL and a LibreTranslate server: the fields of the
-// chosen engine, the warning of an unencrypted address, the Check button, and what is stored.
+// The Options dialog's Service page with DeepL, a LibreTranslate server and a model server: the
+// fields of the chosen engine, the warning of an unencrypted address, the Check button, and
+// what is stored.
+#include "FailureMessages.h"
 #include "FakeJsonServices.h"
+#include "FakeModelServer.h"
 #include "IniFile.h"
 #include "MessageRecorder.h"
 #include "Params.h"
 #include "TestProgramDir.h"
 #include "frm_Options.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -261,6 +266,151 @@ private slots:
         QCOMPARE(Stored(IniKeys::Engine), QStringLiteral("google-classic"));
         QCOMPARE(Stored(IniKeys::DeepLEnglish), QStringLiteral("en-GB"));
         QCOMPARE(Stored(IniKeys::DeepLFormality), QStringLiteral("default"));
+    }
+
+    void modelServerFields()
+    {
+        const auto dialog = open();
+        Choose(dialog->rbModelServer);
+        QCOMPARE(Visible(*dialog),
+                 (QList<QWidget*>{dialog->labModelServerAddress, dialog->edtModelServerAddress,
+                                  dialog->labModelServerKey, dialog->edtModelServerKey,
+                                  dialog->labModelName, dialog->edtModelName}));
+        QCOMPARE(dialog->edtModelServerKey->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog->edtModelServerAddress->placeholderText(),
+                 QStringLiteral("http://localhost:11434/v1"));
+        QCOMPARE(dialog->rbModelServer->text(),
+                 QStringLiteral("Model server (Ollama, or OpenAI-compatible)"));
+    }
+
+    // Check lists the server's models to choose from, then translates with the one chosen.
+    void checkOffersTheServersModels()
+    {
+        service->SetRoute(ModelServerRoute());
+        const auto dialog = open();
+        Choose(dialog->rbModelServer);
+        QTest::keyClicks(dialog->edtModelServerAddress,
+                         QString::fromLatin1(service->BaseUrl() + "/v1"));
+        QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
+        QCOMPARE(dialog->labCheckResult->text(),
+                 QStringLiteral("Models on the server: 2. Choose one in the list."));
+        QCOMPARE(service->RequestCount(), 1);
+        QVERIFY(service->Requests().at(0).startsWith("GET /v1/models HTTP/1.1\r\n"));
+        QCompleter* choices = dialog->edtModelName->completer();
+        QCOMPARE(choices->model()->rowCount(), 2);
+        QCOMPARE(choices->model()->index(1, 0).data().toString(), QStringLiteral("mistral:7b"));
+        QVERIFY(choices->popup()->isVisible());
+        // The second model chosen in the list.
+        QTest::keyClick(choices->popup(), Qt::Key_Down);
+        QTest::keyClick(choices->popup(), Qt::Key_Down);
+        QTest::keyClick(choices->popup(), Qt::Key_Return);
+        QCOMPARE(dialog->edtModelName->text(), QStringLiteral("mistral:7b"));
+        QVERIFY(!choices->popup()->isVisible());
+        QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
+        QCOMPARE(dialog->labCheckResult->text(),
+                 QStringLiteral("Bonjour \u2014 models on the server: 2."));
+        const QByteArray request = service->Requests().last();
+        QVERIFY(request.startsWith("POST /v1/chat/completions HTTP/1.1\r\n"));
+        QCOMPARE(FakeRequest::JsonBody(request).value(QLatin1String("model")).toString(),
+                 QStringLiteral("mistral:7b"));
+        QVERIFY(messages->all().isEmpty());
+    }
+
+    void checkSaysWhatIsWrongWithAModelServer()
+    {
+        QByteArray gone;
+        {
+            TFakeService stopped;
+            gone = stopped.BaseUrl() + "/v1";
+        }
+        service->SetRoute(ModelServerRoute());
+        const auto dialog = open();
+        dialog->rbModelServer->setChecked(true);
+        dialog->edtModelServerAddress->setText(QString::fromLatin1(gone));
+        QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
+        QCOMPARE(dialog->labCheckResult->text(),
+                 QStringLiteral("No model server answers at %1.").arg(QString::fromLatin1(gone)));
+        // A model the server does not have, in Ollama's words.
+        const QString address = QString::fromLatin1(service->BaseUrl() + "/v1");
+        dialog->edtModelServerAddress->setText(address);
+        dialog->edtModelName->setText(QStringLiteral("llama9"));
+        QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
+        dialog->edtModelName->completer()->popup()->hide();
+        QCOMPARE(dialog->labCheckResult->text(),
+                 QStringLiteral("The model server at %1 does not have the model: model "
+                                "\"llama9\" not found, try pulling it first (HTTP 404).")
+                     .arg(address));
+        // A server with no model at all.
+        TFakeModelServer empty;
+        empty.Models.clear();
+        service->SetRoute(ModelServerRoute(empty));
+        QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
+        QCOMPARE(dialog->labCheckResult->text(),
+                 QStringLiteral("The server has no model: download one, for example with "
+                                "\"ollama pull\"."));
+    }
+
+    // The words of each failure of a model server, with the remedy the user reads in the main
+    // window.
+    void modelServerFailureWords_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("nothing listening")
+            << int(TFailureKind::Unreachable)
+            << QStringLiteral("No model server answers at http://localhost:11434/v1. Start it, for "
+                              "example with \"ollama serve\", or check its address in Options "
+                              "\u203a Service.");
+        QTest::newRow("cut") << int(TFailureKind::Closed)
+                             << QStringLiteral("The model server's answer stopped before its "
+                                               "end. Translate again; if it happens again, read "
+                                               "the server's log.");
+        QTest::newRow("slow") << int(TFailureKind::TimedOut)
+                              << QStringLiteral("The model server did not answer in time. The "
+                                                "model may be too slow for this computer: choose "
+                                                "a smaller one, or translate a shorter text.");
+    }
+    void modelServerFailureWords()
+    {
+        QFETCH(int, kind);
+        const auto dialog = open();
+        TTranslationFailure failure;
+        failure.Kind = TFailureKind(kind);
+        failure.ServerAddress = QStringLiteral("http://localhost:11434/v1");
+        QTEST(FailureMessages::CauseAndRemedy(failure, *dialog->smlMsgLangRes1,
+                                              EngineIds::ModelServer),
+              "words");
+    }
+
+    void modelServerSettingsStored()
+    {
+        Params.ServiceEngine = QStringLiteral("model-server");
+        Params.ModelServerAddress = QStringLiteral("http://gpu-box:8080/v1");
+        Params.ModelName = QStringLiteral("mistral:7b");
+        const auto dialog = open();
+        QVERIFY(dialog->rbModelServer->isChecked());
+        QCOMPARE(dialog->edtModelServerAddress->text(), QStringLiteral("http://gpu-box:8080/v1"));
+        QCOMPARE(dialog->edtModelName->text(), QStringLiteral("mistral:7b"));
+        QCOMPARE(dialog->edtModelServerKey->text(), QString());
+        dialog->edtModelServerAddress->clear(); // back to the default address
+        dialog->edtModelName->setText(QStringLiteral(" llama3.2:latest "));
+        dialog->edtModelServerKey->setText(QStringLiteral("sk-m0del"));
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QCOMPARE(Stored(IniKeys::Engine), QStringLiteral("model-server"));
+        QCOMPARE(Stored(IniKeys::ModelServerAddress), QString());
+        QCOMPARE(Stored(IniKeys::ModelName), QStringLiteral("llama3.2:latest"));
+        QCOMPARE(Stored(IniKeys::ModelServerKey), QStringLiteral("sk-m0del"));
+        // The model server's key alone makes the file its owner's only.
+        QCOMPARE(Stored(IniKeys::DeepLKey), QString());
+        QCOMPARE(Stored(IniKeys::ServerKey), QString());
+        const auto permissions = QFile::permissions(IniFileName);
+        QVERIFY(!(permissions &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
+        TParams read;
+        ReadParams(read, IniFileName);
+        QCOMPARE(read.ModelName, QStringLiteral("llama3.2:latest"));
+        QCOMPARE(read.ModelServerKey, QStringLiteral("sk-m0del"));
+        QVERIFY(messages->all().isEmpty());
     }
 
     void defaultChoicesAddNothingToTheFile()
