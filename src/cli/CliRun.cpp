@@ -1,16 +1,17 @@
 #include "CliRun.h"
 
+#include "CliDictionary.h"
 #include "CliFailure.h"
 #include "CliInput.h"
 #include "CliOptions.h"
+#include "EngineRegistry.h"
 #include "Error.h"
 #include "Interruption.h"
-#include "EngineRegistry.h"
-#include "ServiceSettings.h"
 #include "Params.h"
 #include "ProgramVersion.h"
 #include "ProgressDisplay.h"
 #include "ProxySettings.h"
+#include "ServiceSettings.h"
 #include "SettingsLocation.h"
 #include "TextTranslator.h"
 #include "TranslationText.h"
@@ -144,6 +145,24 @@ int Translate(const TCliOptions& options, TRunSetup& setup)
     return ExitSuccess;
 }
 
+// -d: the entry of the text in the dictionary of the direction, without the network.
+int LookUp(const TCliOptions& options)
+{
+    TParams settings;
+    if (const QString error = ReadSettings(options, settings); !error.isEmpty())
+        return UsageError(error);
+    const TCliInput input = ReadText(options);
+    if (!input.Ok())
+        return Complain(ExitBadInput, input.Error + QLatin1Char('.'));
+    const TLanguagePair languages = LanguagesOf(options, settings);
+    const TCliLookup lookup = LookUpInDictionary(input.Text.trimmed(), languages.Source,
+                                                 languages.Target, CliDictionaryFolders());
+    if (lookup.Exit != ExitSuccess)
+        return Complain(TExitCode(lookup.Exit), lookup.Error);
+    Write(stdout, lookup.Output);
+    return ExitSuccess;
+}
+
 } // namespace
 
 int RunCli(const QStringList& arguments)
@@ -160,6 +179,8 @@ int RunCli(const QStringList& arguments)
         Write(stdout, QStringLiteral("ravozuv-cli ") + ProgramVersion() + QLatin1Char('\n'));
         return ExitSuccess;
     }
+    if (options.Dictionary)
+        return LookUp(options);
     TRunSetup setup;
     if (const QString error = Prepare(options, setup); !error.isEmpty())
         return UsageError(error);
