@@ -17,6 +17,8 @@ export RAVOZUV_WARNINGS_AS_ERRORS=1
 scripts/setup.sh
 # The Debian package's checks (label package) use Debian's packaging tools and validators.
 ensure_packages dpkg-dev file lintian desktop-file-utils appstream
+# The dictionary tests read Debian's English-French and French-English dictionaries too.
+ensure_packages dict-freedict-eng-fra dict-freedict-fra-eng
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
 if [ "${RAVOZUV_SANITIZE:-1}" != 0 ]; then

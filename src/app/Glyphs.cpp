@@ -142,6 +142,16 @@ void Draw(QPainter& p, TGlyph glyph)
         p.drawEllipse(QRectF(5, 1.5, 6, 13));
         p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
         break;
+    case TGlyph::Listen: // a loudspeaker and its sound
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(QColor(0x66, 0x66, 0x66));
+        p.drawPolygon(
+            QPolygonF({{1.5, 5.5}, {4.5, 5.5}, {8.5, 2}, {8.5, 14}, {4.5, 10.5}, {1.5, 10.5}}));
+        p.setPen(QPen(Blue, 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(7, 5, 5, 6), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(6.5, 2.5, 8.5, 11), -60 * 16, 120 * 16);
+        break;
     case TGlyph::ContactUs:
         p.setPen(QPen(Ink, 1));
         p.setBrush(Paper);

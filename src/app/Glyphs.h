@@ -18,7 +18,8 @@ enum class TGlyph
     WebSite,
     ContactUs,
     About,
-    Application
+    Application,
+    Listen
 };
 
 QIcon GlyphIcon(TGlyph glyph);

@@ -1,5 +1,6 @@
 // The buttons beside the panes, and the automatic paste on activation. Copy and paste go
 // through the window's own buffer, never the system clipboard.
+#include "DictionaryPanel.h"
 #include "PaneMarkup.h"
 #include "PaneOperations.h"
 #include "Params.h"
@@ -63,8 +64,12 @@ void TfrmMain::btnCopyClick(QObject* sender)
 
 void TfrmMain::btnClearClick(QObject* sender)
 {
-    if (THtmlPane* pane = PaneOf(sender))
-        SetPaneText(pane, QString());
+    THtmlPane* pane = PaneOf(sender);
+    if (!pane)
+        return;
+    SetPaneText(pane, QString());
+    if (pane == e2)
+        pnlDictionary->ShowEntry(std::nullopt); // the entry goes with the translation
 }
 
 void TfrmMain::btnSaveClick(QObject* sender)
@@ -100,6 +105,7 @@ void TfrmMain::btnSwapClick()
     const QString start = PaneMarkup::MetaElement + PaneMarkup::PlainBlockStart;
     SetPaneHtml(e2, start + PlainTextToMarkup(source) + PaneMarkup::BlockEnd);
     SetPaneHtml(E1, start + PlainTextToMarkup(result) + PaneMarkup::BlockEnd);
+    pnlDictionary->ShowEntry(std::nullopt); // it was the entry of the text now in the result pane
 }
 
 void TfrmMain::AutoPaste()

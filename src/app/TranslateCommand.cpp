@@ -1,6 +1,8 @@
 // The Translate button: the source pane's text goes to the translation service, and the
 // translation, or what went wrong, into the result pane.
 #include "BusyAnimation.h"
+#include "DictionaryPanel.h"
+#include "EngineRegistry.h"
 #include "FailureMessages.h"
 #include "PaneMarkup.h"
 #include "PaneOperations.h"
@@ -8,7 +10,6 @@
 #include "Publisher.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
-#include "EngineRegistry.h"
 #include "ServiceSettings.h"
 #include "TextTranslator.h"
 #include "frm_Main.h"
@@ -77,6 +78,9 @@ void TfrmMain::Translate()
     const bool englishToFrench = Params.Direction == 0;
     const TLanguagePair languages{englishToFrench ? QStringLiteral("en") : QStringLiteral("fr"),
                                   englishToFrench ? QStringLiteral("fr") : QStringLiteral("en")};
+    // The entry of a word or short phrase, from the dictionary on this computer: there even
+    // when the service cannot be reached.
+    pnlDictionary->LookUp(SourceText, languages.Source, languages.Target);
     const std::unique_ptr<TEngine> engine = MakeEngine(EngineSettings());
     const TTranslationResult result = TranslateText(HTTP, *engine, SourceText, languages);
     if (!result.Ok() && result.Failure().Kind == TFailureKind::Cancelled)

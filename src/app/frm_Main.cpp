@@ -3,11 +3,13 @@
 #include "AppPaths.h"
 #include "CurrentLanguage.h"
 #include "DialogRunners.h"
+#include "DictionaryPanel.h"
 #include "FailureMessages.h"
 #include "Glyphs.h"
 #include "HtmlPane.h"
 #include "IniFile.h"
 #include "LanguageLayout.h"
+#include "ListenButtons.h"
 #include "Params.h"
 #include "ProxySettings.h"
 #include "Publisher.h"
@@ -156,6 +158,12 @@ void TfrmMain::CreateControls()
     e2->setObjectName(QStringLiteral("e2"));
     e2->setGeometry(8, 245, 478, 180);
     e2->SetTag(1);
+    pnlDictionary = new TDictionaryPanel(this, e2);
+    // The source pane speaks the language translated from, the result pane the other.
+    ListenButtons = new TListenButtons(this, E1, e2, [](int tag) {
+        const bool english = (Params.Direction == 0) == (tag == 0);
+        return english ? QStringLiteral("en") : QStringLiteral("fr");
+    });
 
     setTabOrder(E1, e2);
     setTabOrder(e2, rbEngToChn);
@@ -357,8 +365,9 @@ void TfrmMain::miContactUsClick()
 
 void TfrmMain::keyPressEvent(QKeyEvent* event)
 {
-    // Escape would close a dialog; the main window stays.
+    // Escape would close a dialog; the main window stays. It ends the speech of Listen.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ListenButtons->StopSpeaking();
         event->accept();
         return;
     }

@@ -15,6 +15,8 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QToolButton;
+class TDictionaryPanel;
+class TListenButtons;
 class THtmlPane;
 class TsmlFormLangRes;
 class TsmlMenuLangRes;
@@ -85,6 +87,8 @@ public:
     QRadioButton* rbChnToEng;
     THtmlPane* E1;
     THtmlPane* e2;
+    TDictionaryPanel* pnlDictionary; // the entry of a word, under the result pane
+    TListenButtons* ListenButtons;   // btnListen and btnListen2
 
     QMenu* pmHelp;
     QAction* miOptions;

@@ -9,6 +9,7 @@ const QString ToName = QStringLiteral("to");
 const QString EngineName = QStringLiteral("engine");
 const QString InputName = QStringLiteral("input");
 const QString ConfigName = QStringLiteral("config");
+const QString DictionaryName = QStringLiteral("dictionary");
 const QString QuietName = QStringLiteral("quiet");
 const QString HelpName = QStringLiteral("help");
 const QString VersionName = QStringLiteral("version");
@@ -21,6 +22,7 @@ void DeclareOptions(QCommandLineParser& parser)
         {{QStringLiteral("e"), EngineName}, QString(), QStringLiteral("NAME")},
         {{QStringLiteral("i"), InputName}, QString(), QStringLiteral("FILE")},
         {{QStringLiteral("c"), ConfigName}, QString(), QStringLiteral("FILE")},
+        {{QStringLiteral("d"), DictionaryName}, QString()},
         {{QStringLiteral("q"), QuietName}, QString()},
         {{QStringLiteral("h"), HelpName}, QString()},
         {VersionName, QString()},
@@ -93,6 +95,7 @@ TCliParse ParseCliOptions(const QStringList& arguments)
     options.Help = parser.isSet(HelpName);
     options.Version = parser.isSet(VersionName);
     options.Quiet = parser.isSet(QuietName);
+    options.Dictionary = parser.isSet(DictionaryName);
     options.Words = parser.positionalArguments();
     parse.Error = ReadLanguages(parser, options);
     if (parse.Error.isEmpty())
@@ -105,6 +108,7 @@ QString CliUsageText()
     return QStringLiteral(
         "Usage: ravozuv-cli [-f en|fr] [-t en|fr] [-e NAME] [-c FILE] [-q] [TEXT...]\n"
         "       ravozuv-cli [options] -i FILE\n"
+        "       ravozuv-cli -d [-f en|fr] [-t en|fr] WORD...\n"
         "       ravozuv-cli --help | --version\n");
 }
 
@@ -126,6 +130,10 @@ Options:
                      UTF-16 with a byte-order mark, or else Windows-1252
   -c, --config FILE  the settings file to read (proxy, service, direction);
                      default: the windowed program's. It is never written.
+  -d, --dictionary   look the word or phrase (at most 3 words) up in the
+                     dictionary on this computer instead of translating it, and
+                     print its entry; needs no network. The dictionaries are
+                     FreeDict's (Debian: dict-freedict-eng-fra, dict-freedict-fra-eng)
   -q, --quiet        no progress display
   -h, --help         this text
       --version      the program's version
@@ -135,13 +143,15 @@ standard error. When the translation fails, the cause and a remedy go to standar
 error and nothing to standard output.
 
 Exit status:
-  0  translated
+  0  translated (-d: the entry was found)
+  1  -d: the word is not in the dictionary
   2  unknown option, bad value, or settings that cannot work
   3  the service cannot be reached, or did not answer in time
   4  the service refused the request: refused, too many requests, key refused,
      model not found
   5  the answer is not a translation, or the service failed (server error)
   6  the input cannot be read, or is not text (binary, damaged UTF-16)
+  8  -d: there is no dictionary for the direction, or it is damaged
 130  interrupted (Ctrl-C); nothing written to standard output
 )");
 }

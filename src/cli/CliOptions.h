@@ -7,12 +7,13 @@
 // What the command line asks for.
 struct TCliOptions
 {
-    QString From;       // "en", "fr" or empty: from the settings (or the other of To)
-    QString To;         // "en", "fr" or empty
-    QString Engine;     // empty: the engine the settings choose
-    QString InputFile;  // empty: the text arguments, else standard input; "-": standard input
-    QString ConfigFile; // empty: the windowed program's settings file
-    QStringList Words;  // the text, as separate arguments
+    QString From;            // "en", "fr" or empty: from the settings (or the other of To)
+    QString To;              // "en", "fr" or empty
+    QString Engine;          // empty: the engine the settings choose
+    QString InputFile;       // empty: the text arguments, else standard input; "-": standard input
+    QString ConfigFile;      // empty: the windowed program's settings file
+    QStringList Words;       // the text, as separate arguments
+    bool Dictionary = false; // look the text up in the dictionary instead of translating it
     bool Quiet = false;
     bool Help = false;
     bool Version = false;

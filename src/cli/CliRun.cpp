@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CliDictionary.h"
 #include "CliFailure.h"
 #include "CliInput.h"
 #include "CliOptions.h"
@@ -147,6 +148,24 @@ int Translate(const TCliOptions& options, TRunSetup& setup)
     return ExitSuccess;
 }
 
+// -d: the entry of the text in the dictionary of the direction, without the network.
+int LookUp(const TCliOptions& options)
+{
+    TParams settings;
+    if (const QString error = ReadSettings(options, settings); !error.isEmpty())
+        return UsageError(error);
+    const TCliInput input = ReadText(options);
+    if (!input.Ok())
+        return Complain(ExitBadInput, input.Error + QLatin1Char('.'));
+    const TLanguagePair languages = LanguagesOf(options, settings);
+    const TCliLookup lookup = LookUpInDictionary(input.Text.trimmed(), languages.Source,
+                                                 languages.Target, CliDictionaryFolders());
+    if (lookup.Exit != ExitSuccess)
+        return Complain(TExitCode(lookup.Exit), lookup.Error);
+    Write(stdout, lookup.Output);
+    return ExitSuccess;
+}
+
 } // namespace
 
 int RunCli(const QStringList& arguments)
@@ -163,6 +182,8 @@ int RunCli(const QStringList& arguments)
         Write(stdout, QStringLiteral("ravozuv-cli ") + ProgramVersion() + QLatin1Char('\n'));
         return ExitSuccess;
     }
+    if (options.Dictionary)
+        return LookUp(options);
     TRunSetup setup;
     if (const QString error = Prepare(options, setup); !error.isEmpty())
         return UsageError(error);
