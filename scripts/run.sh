@@ -14,22 +14,25 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/app/ravozuv "$@"
 fi
 
-# The first display number that no X server holds.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-# A session of its own: Ctrl+C stops the program, which then stops the display.
-setsid Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb takes the first display number that no X server holds and writes it once it is ready;
+# a session of its own, so that Ctrl+C stops the program, which then stops the display.
+number=$(mktemp)
+setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
 stop_display() { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
-trap stop_display EXIT
+trap 'stop_display; rm -f "$number"' EXIT
 trap 'exit 130' INT TERM HUP
+display=""
 for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || { echo "The virtual display :$display did not start." >&2; exit 1; }
+  display=$(tr -dc 0-9 <"$number")
+  [ -n "$display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.1
 done
+if [ -z "$display" ]; then
+  echo "The virtual display (Xvfb) did not start." >&2
+  exit 1
+fi
 cat >&2 <<MESSAGE
 No display found: Ravozuv runs on the virtual X display :$display (Xvfb, 1280x1024), which no
 screen shows. To look at it, from another terminal:
