@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds Ravozuv with its benchmarks (installing what is missing), runs every benchmark and prints
-# one table of the results, also written to build/bench/results.md. Run it on a quiet machine.
+# Builds the benchmarks (installing what is missing; in ./build, configured as scripts/setup.sh
+# does, without the test suites), runs every benchmark and prints one table of the results, also
+# written to build/bench/results.md. Run it on a quiet machine: a full run takes about 5 minutes
+# on 2 cores once built.
 #
-#   scripts/bench.sh [--quick]    (--quick: a few runs of each, to check that they work)
+#   scripts/bench.sh [--quick]    (--quick: a few runs of each, to check that they work: about
+#                                  30 seconds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh >/dev/null
+scripts/setup.sh ravozuv_benchmarks >/dev/null
 # The command-line benchmark compares with the curl command.
 . scripts/packages.sh
 ensure_packages curl
@@ -22,7 +25,10 @@ rows() { grep -E '^\| ' | grep -vE '^\| (benchmark|---)' || true; }
 results=build/bench/results.md
 {
   cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)
-  echo "Ravozuv $(git describe --always --dirty 2>/dev/null || echo '?'), $(date -u '+%Y-%m-%d %H:%M UTC')"
+  # The version of CMakeLists.txt's project(), and the commit when this is a git checkout.
+  version=$(sed -n 's/^project(Ravozuv VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  commit=$(git describe --always --dirty 2>/dev/null || true)
+  echo "Ravozuv ${version:-(version unknown)}${commit:+ ($commit)}, $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "Machine: ${cpu:-unknown processor}, $(nproc) cores, $(free -g | awk '/^Mem:/ {print $2}') GiB;" \
        "$(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(pkg-config --modversion Qt6Core 2>/dev/null ||
        echo '?'), libcurl $(curl-config --version 2>/dev/null | cut -d' ' -f2 || echo '?')"

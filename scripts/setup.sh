@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian packages) when it is missing, then configures and
-# builds Ravozuv in ./build, or with --sanitize the test suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in ./build-sanitize. Works as root or through sudo.
-# RAVOZUV_WARNINGS_AS_ERRORS=1 makes every compiler warning an error.
+# Installs what the build needs (Debian packages) when it is missing, then configures Ravozuv in
+# ./build and builds the targets given (everything when none is given), or with --sanitize the
+# test suite built with AddressSanitizer and UndefinedBehaviorSanitizer in ./build-sanitize.
+# Works as root or through sudo.
+#
+#   scripts/setup.sh [--sanitize] [TARGET...]
+#
+# Each build folder has one configuration, whichever script configures it: run.sh, test.sh,
+# bench.sh and this script differ only in the targets they build, so switching between them
+# recompiles nothing that did not change. Every compiler warning is an error, as the test command
+# needs; RAVOZUV_WARNINGS_AS_ERRORS=0 turns that off (for a compiler newer than Debian 12's),
+# which changes the configuration and so recompiles everything once, and again when it is back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,16 +21,18 @@ packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6prints
 ensure_packages "${packages[@]}"
 
 build=build
-options=()
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = --sanitize ]; then
+  shift
   build=build-sanitize
-  options=(-DRAVOZUV_SANITIZE=ON -DRAVOZUV_BUILD_BENCH=OFF)
+  options+=(-DRAVOZUV_SANITIZE=ON -DRAVOZUV_BUILD_BENCH=OFF)
 fi
-# RAVOZUV_WARNINGS_AS_ERRORS=1 (the test command sets it) fails the build on any warning.
-if [ "${RAVOZUV_WARNINGS_AS_ERRORS:-0}" = 1 ]; then
-  options+=(-DRAVOZUV_WARNINGS_AS_ERRORS=ON)
-else
+if [ "${RAVOZUV_WARNINGS_AS_ERRORS:-1}" = 0 ]; then
   options+=(-DRAVOZUV_WARNINGS_AS_ERRORS=OFF)
+else
+  options+=(-DRAVOZUV_WARNINGS_AS_ERRORS=ON)
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
-cmake --build "$build" -j2
+cmake -S . -B "$build" "${options[@]}"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

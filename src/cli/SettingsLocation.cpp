@@ -18,7 +18,7 @@ QString WindowedProgramDir(const QString& commandDir, const QString& installAppD
 
 QString DefaultSettingsFile()
 {
-    return ResolveIniFileName(
+    return ExistingIniFileName(
         WindowedProgramDir(ExecutableDir(), QStringLiteral(RAVOZUV_INSTALL_APP_DIR)),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }

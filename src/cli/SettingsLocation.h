@@ -7,5 +7,5 @@
 // program in installAppDir (relative to the prefix).
 QString WindowedProgramDir(const QString& commandDir, const QString& installAppDir);
 
-// The settings file the windowed program uses.
+// The settings file the windowed program uses, found without creating anything.
 QString DefaultSettingsFile();

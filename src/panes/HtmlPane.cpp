@@ -1,10 +1,14 @@
 #include "HtmlPane.h"
 
+#include "PlainText.h"
 #include "RichTextResources.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <memory>
 
 namespace {
 
@@ -163,4 +167,18 @@ void THtmlPane::DropWorkDocument()
     FWorkEdit = QTextCursor();
     delete FWorkDocument;
     FWorkDocument = nullptr;
+}
+
+QMimeData* THtmlPane::createMimeDataFromSelection() const
+{
+    // Qt's data are made when first read, plain text included: copy them out, then put the
+    // plain text in its place.
+    const std::unique_ptr<QMimeData> made(QTextEdit::createMimeDataFromSelection());
+    auto* copied = new QMimeData;
+    for (const QString& format : made->formats())
+        copied->setData(format, made->data(format));
+    QString text;
+    AppendPlainText(text, textCursor().selection().toRawText(), QLatin1String("\n"));
+    copied->setText(text);
+    return copied;
 }

@@ -127,6 +127,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // What a copy or a drag takes: Qt's, with the plain text keeping no-break and typographic
+    // spaces as they are (Qt's turns U+00A0 into a space).
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     int FTag = 0;

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "HtmlWriter.h"
+#include "PlainText.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -31,22 +32,7 @@ QString DocumentText(const QTextDocument* document)
         if (!first)
             text.append(QLatin1String("\r\n"));
         first = false;
-        const QString blockText = block.text();
-        const QChar* data = blockText.constData();
-        const qsizetype size = blockText.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            const char16_t c = data[i].unicode();
-            if (c != QChar::LineSeparator && c != QChar::ParagraphSeparator &&
-                c != QChar::ObjectReplacementCharacter && c != 0xFDD0 && c != 0xFDD1)
-                continue;
-            text.append(data + start, i - start);
-            if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-                text.append(QLatin1String("\r\n"));
-            // images and frame markers are no text
-            start = i + 1;
-        }
-        text.append(data + start, size - start);
+        AppendPlainText(text, block.text(), QLatin1String("\r\n"));
     }
     return text;
 }

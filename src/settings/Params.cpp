@@ -57,3 +57,15 @@ QString ResolveIniFileName(const QString& executableDir, const QString& userConf
     QString dir = QDir::cleanPath(userConfigDir);
     return dir + QStringLiteral("/Ravozuv.ini");
 }
+
+QString ExistingIniFileName(const QString& executableDir, const QString& userConfigDir)
+{
+    const QString beside = executableDir + QStringLiteral("Ravozuv.ini");
+    if (QFileInfo::exists(beside) || userConfigDir.isEmpty())
+        return beside;
+    const QString user = QDir::cleanPath(userConfigDir) + QStringLiteral("/Ravozuv.ini");
+    // Only with the user's file there does the choice depend on the program's folder.
+    if (!QFileInfo::exists(user) || CanCreateFilesIn(executableDir))
+        return beside;
+    return user;
+}

@@ -50,3 +50,7 @@ void ReadParams(TParams& params, const QString& fileName);
 // the folder is writable (a portable copy), else the user's configuration folder, since an
 // installed program's folder cannot be written.
 QString ResolveIniFileName(const QString& executableDir, const QString& userConfigDir);
+// The same file for a reader that never writes, found without creating any folder or file: when
+// neither file exists, the one beside the executable (absent, so every setting is at its
+// default).
+QString ExistingIniFileName(const QString& executableDir, const QString& userConfigDir);

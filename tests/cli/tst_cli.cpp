@@ -7,6 +7,7 @@
 #include "ProgramVersion.h"
 #include "TextFileDecoding.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -95,6 +96,7 @@ private slots:
     void settingsFileIsNeverWritten();
     void defaultSettingsFile_data();
     void defaultSettingsFile();
+    void homeWithoutSettingsIsLeftUntouched();
     void linksNoGuiOrWidgets();
 };
 
@@ -656,6 +658,52 @@ void TestCli::defaultSettingsFile()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(run.ExitCode, 0);
     QCOMPARE(FakeRequest::QueryValue(f.Service.Requests().value(0), "sl"), QStringLiteral("fr"));
+}
+
+namespace {
+
+// Every file and folder under the folder, hidden ones too, by their paths inside it.
+QStringList EverythingIn(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+// Installed, with no settings file anywhere: reading the settings creates nothing in the home
+// folder (no empty ~/.config/Ravozuv/ left behind) nor in the program's folder.
+void TestCli::homeWithoutSettingsIsLeftUntouched()
+{
+    TFixture f;
+    f.Sandbox.Write(QStringLiteral("usr/lib/ravozuv/ravozuv"), "#!/bin/sh\n");
+    const QString command = f.Sandbox.Path(QStringLiteral("usr/bin/ravozuv-cli"));
+    QDir().mkpath(QFileInfo(command).absolutePath());
+    QVERIFY(QFile::copy(CliExecutable(), command));
+    const QString home = f.Sandbox.Path(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    f.Sandbox.Environment.insert(QStringLiteral("HOME"), home);
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        f.Sandbox.Environment.remove(QString::fromLatin1(name));
+    const QString programDir = f.Sandbox.Path(QStringLiteral("usr/lib/ravozuv"));
+    QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QList<TCliRun> runs;
+    for (const QStringList& arguments :
+         {Args({"Bonjour"}), Args({"-t", "fr", "Hello"}), Args({"-z"}), Args({"--help"})})
+        runs << f.Sandbox.Run(arguments, {}, command);
+    QFile::setPermissions(programDir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(runs.at(0).ExitCode, 0);
+    QCOMPARE(runs.at(1).ExitCode, 0);
+    QCOMPARE(f.Service.RequestCount(), 2);
+    QCOMPARE(EverythingIn(home), QStringList());
+    QCOMPARE(EverythingIn(programDir), QStringList{QStringLiteral("ravozuv")});
 }
 
 void TestCli::linksNoGuiOrWidgets()

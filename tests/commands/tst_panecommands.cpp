@@ -17,6 +17,7 @@ private slots:
     void cleanup();
     void copyResultPasteSource();
     void emptyCopyBuffer();
+    void copyAndPasteKeepNoBreakSpaces();
     void pasteOfTheSameTextKeepsTheSelection();
     void clear();
     void autoPaste_data();
@@ -48,6 +49,18 @@ void tst_PaneCommands::copyResultPasteSource()
     QCOMPARE(GetPaneText(f.source()), QStringLiteral("Bonjour le monde\r\nligne 2"));
     QVERIFY(!GetPaneHtml(f.source()).contains(QLatin1String("<b>"))); // as plain text
     QCOMPARE(f.window->LastResultText, QString());
+}
+
+// French text keeps its no-break spaces through Copy and Paste.
+void tst_PaneCommands::copyAndPasteKeepNoBreakSpaces()
+{
+    TCommandsFixture f;
+    SetPaneHtml(f.result(),
+                QStringLiteral("<p>\u00AB&nbsp;d\u00E9j\u00E0 vu&nbsp;\u00BB\u202F!</p>"));
+    f.click(f.window->btnCopy2);
+    f.click(f.window->btnPaste);
+    QCOMPARE(GetPaneText(f.source()),
+             QStringLiteral("\u00AB\u00A0d\u00E9j\u00E0 vu\u00A0\u00BB\u202F!"));
 }
 
 void tst_PaneCommands::emptyCopyBuffer()

@@ -32,6 +32,8 @@ private slots:
     void tabMovesFocusAndCtrlNDoesNothing();
     void noContextMenu();
     void clipboardKeysWork();
+    void copiesKeepEverySpace_data();
+    void copiesKeepEverySpace();
 };
 
 void TestPaneOperations::textRoundTrip_data()
@@ -349,6 +351,50 @@ void TestPaneOperations::clipboardKeysWork()
     QCOMPARE(GetPaneText(&source), QString());
     QTest::keyClick(&source, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(GetPaneText(&source), QStringLiteral("copy me"));
+}
+
+void TestPaneOperations::copiesKeepEverySpace_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    // French quotes and punctuation with no-break spaces, as typed or pasted.
+    QTest::newRow("no-break spaces")
+        << QStringLiteral("<div>\u00AB&nbsp;d\u00E9j\u00E0 vu&nbsp;\u00BB</div>")
+        << QStringLiteral("\u00AB\u00A0d\u00E9j\u00E0 vu\u00A0\u00BB");
+    // Narrow no-break, thin, figure and em spaces; the block keeps the source's blanks.
+    QTest::newRow("typographic spaces")
+        << QStringLiteral("<div style=\"white-space: pre-wrap\">Oui\u202F! 10\u2009000 \u2007"
+                          "1\u2003x\u00A0\u00A0y<br>z</div>")
+        << QStringLiteral("Oui\u202F! 10\u2009000 \u20071\u2003x\u00A0\u00A0y\r\nz");
+}
+
+// What the Copy command takes (GetPaneText) and what the pane's own copy puts on the clipboard
+// keep every kind of space as it is; only the line and block breaks become line ends.
+void TestPaneOperations::copiesKeepEverySpace()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    THtmlPane pane;
+    SetPaneHtml(&pane, html);
+    QCOMPARE(GetPaneText(&pane), text);
+    THtmlPane typed;
+    SetPaneText(&typed, text);
+    QCOMPARE(GetPaneText(&typed), text);
+
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.setFocus();
+    QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines);
+    THtmlPane target;
+    target.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&target));
+    target.setFocus();
+    QTest::keyClick(&target, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(GetPaneText(&target), text);
 }
 
 QTEST_MAIN(TestPaneOperations)

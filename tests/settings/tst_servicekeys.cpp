@@ -1,8 +1,8 @@
 // The keys of the translation services in the settings file: read into the settings record and
 // the engine settings, and a file holding one readable by its owner only.
+#include "EngineRegistry.h"
 #include "IniFile.h"
 #include "Params.h"
-#include "EngineRegistry.h"
 #include "ServiceSettings.h"
 #include "TestProgramDir.h"
 

@@ -1,8 +1,8 @@
 // The LibreTranslate engine and the check of a server's languages, against a fake server.
+#include "EngineRegistry.h"
 #include "FakeJsonServices.h"
 #include "LibreTranslateCheck.h"
 #include "LibreTranslateEngine.h"
-#include "EngineRegistry.h"
 #include "TextTranslator.h"
 
 #include <QSysInfo>
