@@ -19,7 +19,8 @@ class TTranslationBatches;
 // caller holds busy gives Busy.
 //
 // The run holds the client busy while it runs (input is not held back). The client must
-// outlive the run.
+// outlive the run. A receiver of its signals may call Stop or Start, but must not destroy the
+// run or its client there (deleteLater does).
 class TTranslationRun : public QObject
 {
     Q_OBJECT
