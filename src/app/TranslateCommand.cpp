@@ -16,6 +16,7 @@
 #include "smlLangRes.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -33,26 +34,15 @@ private:
     THtmlPane* FPane;
 };
 
-class TBusyAnimation
-{
-public:
-    explicit TBusyAnimation(QLabel* image) : FImage(image)
-    {
-        StartBusyAnimation(FImage, QStringLiteral("bar"));
-    }
-    ~TBusyAnimation() { StopBusyAnimation(FImage); }
-    TBusyAnimation(const TBusyAnimation&) = delete;
-    TBusyAnimation& operator=(const TBusyAnimation&) = delete;
-
-private:
-    QLabel* FImage;
-};
-
 } // namespace
 
 void TfrmMain::btnTranslateClick()
 {
-    frmMain->Translate();
+    // While a translation runs the button is Stop: a click never sends the text again.
+    if (frmMain->IsTranslating())
+        frmMain->StopTranslation();
+    else
+        frmMain->Translate();
 }
 
 TEngineSettings TfrmMain::EngineSettings() const
@@ -65,29 +55,87 @@ TEngineSettings TfrmMain::EngineSettings() const
 
 void TfrmMain::Translate()
 {
+    if (IsTranslating())
+        return;
     SourceText = TrimControlCharacters(GetPaneText(E1));
     if (SourceText.isEmpty()) {
         e2->setFocus();
         return;
     }
-    SetPaneHtml(e2, QString());
+    // The result pane keeps its content until the result is there, so a stop leaves it as it
+    // was and nothing typed there meanwhile is lost.
     ShowFailureCause(nullptr);
     PrepareRequestHeaders(HTTP);
-    const TBusyAnimation busy(ImgLoad); // stopped however this ends
-
+    try {
+        StartBusyAnimation(ImgLoad, QStringLiteral("bar"));
+    } catch (...) {
+        SetPaneHtml(e2, QString()); // no translation can start: the pane is emptied
+        throw;
+    }
     const bool englishToFrench = Params.Direction == 0;
     const TLanguagePair languages{englishToFrench ? QStringLiteral("en") : QStringLiteral("fr"),
                                   englishToFrench ? QStringLiteral("fr") : QStringLiteral("en")};
     // The entry of a word or short phrase, from the dictionary on this computer: there even
     // when the service cannot be reached.
     pnlDictionary->LookUp(SourceText, languages.Source, languages.Target);
-    const std::unique_ptr<TEngine> engine = MakeEngine(EngineSettings());
-    const TTranslationResult result = TranslateText(HTTP, *engine, SourceText, languages);
-    if (!result.Ok() && result.Failure().Kind == TFailureKind::Cancelled)
-        return; // the window is closing
-    ShowTranslation(*engine, result);
-    if (!result.Ok())
-        ShowFailureCause(&result.Failure(), engine->Id());
+    ShowTranslating(true);
+    TranslationRun.Start(MakeEngine(EngineSettings()), SourceText, languages);
+}
+
+void TfrmMain::TranslationFinished(const TTranslationResult& result)
+{
+    const TEngine& engine = *TranslationRun.Engine();
+    try {
+        if (!result.Ok() && result.Failure().Kind == TFailureKind::Cancelled) {
+            ShowTranslating(false);
+            return; // the window is closing
+        }
+        ShowTranslation(engine, result);
+        if (!result.Ok())
+            ShowFailureCause(&result.Failure(), engine.Id());
+    } catch (...) {
+        ShowTranslating(false);
+        throw;
+    }
+    ShowTranslating(false); // the busy image goes once the result is written
+}
+
+void TfrmMain::StopTranslation()
+{
+    if (!IsTranslating())
+        return;
+    TranslationRun.Stop();
+    ShowTranslating(false);
+    BarPanel->setText(smlMsgLangRes1->LookupMessage(QStringLiteral("strStopped")));
+    BarPanel->setToolTip(QString());
+}
+
+void TfrmMain::ShowTranslating(bool running)
+{
+    if (running) {
+        TranslateCaption = btnTranslate->text();
+        btnTranslate->setText(smlMsgLangRes1->LookupMessage(QStringLiteral("strStop")));
+        return;
+    }
+    btnTranslate->setText(TranslateCaption);
+    labProgress->hide();
+    StopBusyAnimation(ImgLoad);
+}
+
+void TfrmMain::ShowProgress(int done, int total)
+{
+    // One request shows the busy image alone.
+    if (total <= 1 || !IsTranslating()) {
+        labProgress->hide();
+        return;
+    }
+    labProgress->setText(smlMsgLangRes1->LookupMessage(QStringLiteral("strProgress"))
+                             .replace(QLatin1String("%1"), QString::number(done))
+                             .replace(QLatin1String("%2"), QString::number(total)));
+    labProgress->adjustSize();
+    const QRect image = ImgLoad->geometry();
+    labProgress->move(image.right() + 6, image.center().y() - labProgress->height() / 2);
+    labProgress->show();
 }
 
 void TfrmMain::ShowFailureCause(const TTranslationFailure* failure, const QString& engineId)

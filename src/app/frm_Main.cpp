@@ -104,7 +104,10 @@ void TfrmMain::CreateControls()
     ImgLoad->setObjectName(QStringLiteral("ImgLoad"));
     ImgLoad->setAlignment(Qt::AlignCenter);
     ImgLoad->setGeometry(229, 223, 16, 13);
-    MarkWithoutCaption(ImgLoad); // shows a picture, never a text
+    MarkWithoutCaption(ImgLoad);    // shows a picture, never a text
+    labProgress = new QLabel(this); // no control of the design, so no name
+    labProgress->setTextFormat(Qt::PlainText);
+    labProgress->hide();
 
     btnPaste = MakePaneButton(this, "btnPaste", TGlyph::Paste,
                               QStringLiteral("Paste From Clipboard"), 0, 172);
@@ -198,6 +201,13 @@ void TfrmMain::CreateControls()
     Bind(miWebSite, &QAction::triggered, &TfrmMain::miWebSiteClick);
     Bind(miContactUs, &QAction::triggered, &TfrmMain::miContactUsClick);
     Bind(btnTranslate, &QPushButton::clicked, &TfrmMain::btnTranslateClick);
+    connect(&TranslationRun, &TTranslationRun::Progress, this, [this](int done, int total) {
+        RunReportingErrors([&] { ShowProgress(done, total); });
+    });
+    connect(&TranslationRun, &TTranslationRun::Finished, this,
+            [this](const TTranslationResult& result) {
+                RunReportingErrors([&] { TranslationFinished(result); });
+            });
     for (QToolButton* button : {btnPaste, btnPaste2})
         Bind(button, &QToolButton::clicked, &TfrmMain::btnPasteClick);
     for (QToolButton* button : {btnCopy, btnCopy2})
@@ -230,7 +240,10 @@ void TfrmMain::CreateLanguageComponents()
                                QStringLiteral("strWebSiteFailed=No web browser could open the "
                                               "home page. Its address is:"),
                                QStringLiteral("strContactUsFailed=No mail program could be "
-                                              "started. The support address is:")};
+                                              "started. The support address is:"),
+                               QStringLiteral("strStop=&Stop"),
+                               QStringLiteral("strStopped=Stopped"),
+                               QStringLiteral("strProgress=%1 of %2")};
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
 
@@ -264,10 +277,15 @@ void TfrmMain::ResolveLanguageFile()
 
 void TfrmMain::ApplyLanguage()
 {
+    const bool translating = IsTranslating();
+    if (translating) // the file's caption is the Translate button's, not Stop's
+        btnTranslate->setText(TranslateCaption);
     smlFormLangRes1->SetLangFileName(CurrentLangFile);
     smlMsgLangRes1->SetLangFileName(CurrentLangFile);
     smlMenuLangRes1->SetLangFileName(CurrentLangFile);
     LayoutLanguageLabels();
+    if (translating) // the button stays Stop, in the new language
+        ShowTranslating(true);
 }
 
 void TfrmMain::FormShow()
@@ -365,10 +383,12 @@ void TfrmMain::miContactUsClick()
 
 void TfrmMain::keyPressEvent(QKeyEvent* event)
 {
-    // Escape would close a dialog; the main window stays. It ends the speech of Listen.
+    // Escape would close a dialog; the main window stays. It stops a translation under way
+    // and the speech of Listen.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         ListenButtons->StopSpeaking();
         event->accept();
+        RunReportingErrors([this] { StopTranslation(); });
         return;
     }
     TfrmRoot::keyPressEvent(event);
@@ -378,7 +398,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     // A translation under way is abandoned, so the program ends now instead of when the
     // service answers.
-    if (HTTP.IsBusy())
-        HTTP.Abandon();
+    if (IsTranslating()) {
+        TranslationRun.Stop();
+        ShowTranslating(false);
+    }
     TfrmRoot::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "HttpClient.h"
+#include "TranslationRun.h"
 #include "frm_Root.h"
 
 #include <chrono>
@@ -49,7 +50,13 @@ public:
     void ResolveLanguageFile();
     void ApplyLanguage();
     void LayoutLanguageLabels();
+    // Starts translating the source pane's text as it stands now; the result comes later, and
+    // the window stays usable meanwhile. Nothing happens while a translation runs.
     void Translate();
+    // Ends the translation under way: nothing more is sent, the result pane stays as it is and
+    // the status bar says so.
+    void StopTranslation();
+    bool IsTranslating() const { return TranslationRun.IsRunning(); }
     void UnescapeResult();
     // The engine the settings choose, pointed at the window's service.
     TEngineSettings EngineSettings() const;
@@ -67,6 +74,7 @@ public:
     QLabel* labFrom;
     QLabel* labTo;
     QLabel* ImgLoad;
+    QLabel* labProgress; // "3 of 8" beside the busy image while a long text is translated
     QToolButton* btnPaste;
     QToolButton* btnCopy;
     QToolButton* btnSwap;
@@ -96,7 +104,8 @@ public:
     QAction* miContactUs;
     QAction* miAbout;
 
-    THttpClient HTTP; // the client of the translation requests
+    THttpClient HTTP;                     // the client of the translation requests
+    TTranslationRun TranslationRun{HTTP}; // the translation under way, if any
     TsmlFormLangRes* smlFormLangRes1;
     TsmlMsgLangRes* smlMsgLangRes1;
     TsmlMenuLangRes* smlMenuLangRes1;
@@ -117,6 +126,11 @@ private:
     void CreateLanguageComponents();
     THtmlPane* PaneOf(QObject* sender) const;
     void ShowTranslation(const TEngine& engine, const TTranslationResult& result);
+    void TranslationFinished(const TTranslationResult& result);
+    void ShowProgress(int done, int total);
+    // The Translate button as Stop, or as itself again, with the busy image and progress.
+    void ShowTranslating(bool running);
+    QString TranslateCaption; // the button's caption while it is Stop
     QString PaneErrorText(const TEngine& engine, const TTranslationFailure& failure) const;
     // The status bar's panel names the cause and remedy of a failure of the engine, its
     // tool-tip the technical detail; without a failure it shows the notice again.

@@ -54,7 +54,32 @@ struct TCommandsFixture
         }
     }
 
-    void click(QWidget* button) const { QTest::mouseClick(button, Qt::LeftButton); }
+    // Clicks with the mouse; a translation the click starts has ended when it returns.
+    void click(QWidget* button) const
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        waitForTranslation();
+    }
+
+    // Lets the event loop run until no translation is under way (or the window is gone).
+    void waitForTranslation() const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->IsTranslating(), 60000);
+    }
+
+    // Shows the window in a shipped language ("French"), as Options does once it is chosen.
+    void useShippedLanguage(const QString& language)
+    {
+        QFile shipped(QStringLiteral(RAVOZUV_LANGUAGES_SOURCE_DIR "/") + language +
+                      QStringLiteral(".lng"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        dir.write(QStringLiteral("Languages/") + language + QStringLiteral(".lng"),
+                  shipped.readAll());
+        dir.write(QStringLiteral("Ravozuv.ini"),
+                  "[General]\nDisplayLanguage=" + language.toLatin1() + "\n");
+        window->ResolveLanguageFile();
+        window->ApplyLanguage();
+    }
 
     QByteArray requestLine(int index) const
     {
@@ -62,6 +87,18 @@ struct TCommandsFixture
         return request.left(request.indexOf("\r\n"));
     }
 };
+
+// Paragraphs of one sentence said `repeats` times, one a line, numbered so their order shows.
+inline QString Paragraphs(int count, int repeats = 25)
+{
+    QStringList paragraphs;
+    for (int p = 0; p < count; ++p)
+        paragraphs.append(QStringLiteral("Paragraph %1 tells a short story. ")
+                              .arg(p)
+                              .repeated(repeats)
+                              .trimmed());
+    return paragraphs.join(QLatin1Char('\n'));
+}
 
 // A service answer with the given translated pieces, as JSON.
 inline QByteArray Sentences(const QStringList& pieces)

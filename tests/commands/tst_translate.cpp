@@ -27,7 +27,7 @@ private slots:
     void fixUps();
     void fixUpsStayLinear();
     void markupCharactersInTheTranslation();
-    void inputDuringARequestWaitsForIt();
+    void inputDuringARequestIsHandledAtOnce();
 };
 
 void tst_Translate::typedTextIsTranslated_data()
@@ -91,6 +91,7 @@ void tst_Translate::enterOutsideThePanesTranslates()
     QCOMPARE(f.service.RequestCount(), 0);
     f.window->rbEngToChn->setFocus();
     QTest::keyClick(f.window->rbEngToChn, Qt::Key_Return);
+    f.waitForTranslation();
     QCOMPARE(f.service.RequestCount(), 1);
     QCOMPARE(GetPaneText(f.result()), QStringLiteral("Bonjour"));
 }
@@ -236,29 +237,33 @@ void tst_Translate::markupCharactersInTheTranslation()
     QCOMPARE(GetPaneText(f.result()), QStringLiteral("a<b et c>d, <i>e</i> & f"));
 }
 
-void tst_Translate::inputDuringARequestWaitsForIt()
+void tst_Translate::inputDuringARequestIsHandledAtOnce()
 {
-    // A click that reaches the window system while the answer is awaited is handled after the
-    // translation: the result pane copy it triggers sees the finished translation.
+    // A click that reaches the window system while the answer is awaited is handled at once:
+    // the result pane copy it triggers sees the pane as it was before the translation.
     TCommandsFixture f;
     f.service.Enqueue(TFakeReply::Json(Sentences({QStringLiteral("Bonjour")})).WithDelay(1200));
     SetPaneText(f.source(), QStringLiteral("Hello"));
+    SetPaneText(f.result(), QStringLiteral("earlier"));
     QWindow* window = f.window->windowHandle();
     QToolButton* copy = f.window->btnCopy2;
     const QPointF at = copy->mapTo(f.window.get(), copy->rect().center());
     bool clickedDuringWait = false;
     QTimer::singleShot(300, [&] {
-        clickedDuringWait = f.service.RequestCount() == 1 && GetPaneText(f.result()).isEmpty();
+        clickedDuringWait = f.service.RequestCount() == 1 && f.window->IsTranslating();
         const QPointF global = window->mapToGlobal(at);
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
             window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
             window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     });
-    f.click(f.window->btnTranslate);
+    QTest::mouseClick(f.window->btnTranslate, Qt::LeftButton);
+    QTRY_COMPARE(f.window->CopyBuffer, QStringLiteral("earlier"));
     QVERIFY(clickedDuringWait);
-    QCOMPARE(f.window->CopyBuffer, QString()); // not handled yet
-    QTRY_COMPARE(f.window->CopyBuffer, QStringLiteral("Bonjour"));
+    QVERIFY(f.window->IsTranslating()); // handled before the answer
+    f.waitForTranslation();
+    QCOMPARE(GetPaneText(f.result()), QStringLiteral("Bonjour"));
+    QCOMPARE(f.window->CopyBuffer, QStringLiteral("earlier"));
     QCOMPARE(f.service.RequestCount(), 1);
 }
 

@@ -15,15 +15,6 @@ namespace {
 
 const QString Failed = QStringLiteral("ERROR: Failed to parse translation results.");
 
-QString Paragraphs(int count)
-{
-    QStringList paragraphs;
-    for (int p = 0; p < count; ++p)
-        paragraphs.append(
-            QStringLiteral("Paragraph %1 tells a short story. ").arg(p).repeated(25).trimmed());
-    return paragraphs.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 class tst_TranslateEngines : public QObject

@@ -111,7 +111,12 @@ struct TFaultsFixture
         return !window->ImgLoad->movie() && window->ImgLoad->pixmap().isNull();
     }
 
-    void click(QWidget* widget) const { QTest::mouseClick(widget, Qt::LeftButton); }
+    // Clicks with the mouse; a translation the click starts has ended when it returns.
+    void click(QWidget* widget) const
+    {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->IsTranslating(), 60000);
+    }
 
     // Clicks Translate with the service answering the given reply; returns the result shown.
     QString translate(const TFakeReply& reply = Translation())

@@ -5,6 +5,7 @@
 #include "TextTranslator.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTest>
 #include <QTimer>
 
@@ -43,6 +44,8 @@ private slots:
     void wholeAnswerWithinTotalTime();
     void answerOverFourMegabytesIsUnreadable();
     void abandonEndsEveryRequestAtOnce();
+    void answersFromTheEventLoop();
+    void cancelEndsOneRequestUnanswered();
 };
 
 void TestHttpClient::postGoesOutWithItsBody()
@@ -257,6 +260,63 @@ void TestHttpClient::abandonEndsEveryRequestAtOnce()
     // Usable afterwards.
     service.Enqueue(TFakeReply::Json("{}"));
     QVERIFY(http.Send(Get(service, "/x")).IsSuccess());
+}
+
+void TestHttpClient::answersFromTheEventLoop()
+{
+    // Nothing blocks: the caller hears of each answer from its event loop, silence included.
+    TFakeService service;
+    service.Enqueue(TFakeReply::Json("{\"n\":1}").WithDelay(300));
+    service.Enqueue(TFakeReply::Stall());
+    THttpClient http(service.BaseUrl(), 5s, 600ms);
+    QMap<THttpClient::TRequestId, THttpAnswer> answers;
+    int calls = 0;
+    http.SetAnswerArrived([&] {
+        ++calls;
+        THttpClient::TRequestId id = 0;
+        THttpAnswer answer;
+        while (http.TakeAnswer(id, answer))
+            answers.insert(id, answer);
+    });
+    const THttpClient::TRequestId first = http.Submit(Get(service, "/a"));
+    QTRY_COMPARE(service.RequestCount(), 1); // the replies go in this order
+    const THttpClient::TRequestId second = http.Submit(Get(service, "/b"));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 10000);
+    QCOMPARE(answers[first].Body, QByteArray("{\"n\":1}"));
+    QCOMPARE(KindOf(answers[second]), TFailureKind::TimedOut);
+    QCOMPARE(http.PendingCount(), 0);
+    const int callsAtEnd = calls;
+    QTest::qWait(100);
+    QCOMPARE(calls, callsAtEnd); // nothing pending: no more calls
+    http.SetAnswerArrived({});
+}
+
+void TestHttpClient::cancelEndsOneRequestUnanswered()
+{
+    TFakeService service;
+    service.SetDefaultReply(TFakeReply::Json("{}").WithDelay(400));
+    THttpClient http(service.BaseUrl());
+    QList<THttpClient::TRequestId> answered;
+    http.SetAnswerArrived([&] {
+        THttpClient::TRequestId id = 0;
+        THttpAnswer answer;
+        while (http.TakeAnswer(id, answer))
+            answered.append(id);
+    });
+    QList<THttpClient::TRequestId> ids;
+    for (int i = 0; i < 6; ++i)
+        ids.append(http.Submit(Get(service, "/x")));
+    QTRY_COMPARE(service.RequestCount(), 4);
+    http.Cancel(ids[1]); // under way
+    http.Cancel(ids[5]); // still queued
+    http.Cancel(999);    // unknown
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 4, 10000);
+    QTest::qWait(600);
+    std::sort(answered.begin(), answered.end());
+    QCOMPARE(answered, (QList<THttpClient::TRequestId>{ids[0], ids[2], ids[3], ids[4]}));
+    QCOMPARE(service.RequestCount(), 5); // the cancelled queued one never went out
+    QCOMPARE(http.PendingCount(), 0);
+    http.SetAnswerArrived({});
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)
