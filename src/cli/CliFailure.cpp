@@ -1,5 +1,7 @@
 #include "CliFailure.h"
 
+#include "TranslationText.h"
+
 namespace {
 
 struct TCauseText
@@ -53,6 +55,25 @@ TCauseText CauseTextOf(TFailureKind kind)
     return {"The translation failed", ""};
 }
 
+// What to do about settings that cannot work, naming the setting at fault.
+const char* SettingRemedy(TFailureSetting setting)
+{
+    switch (setting) {
+    case TFailureSetting::DeepLKey:
+        return "Set the DeepL key (DeepLKey in the [Service] section of the settings file) in the "
+               "program's Options.";
+    case TFailureSetting::ServerAddress:
+        return "Set the LibreTranslate server's http:// or https:// address (ServerAddress in the "
+               "[Service] section of the settings file) in the program's Options.";
+    case TFailureSetting::ServiceAddress:
+        return "Use a shorter service address in RAVOZUV_SERVICE_URL.";
+    case TFailureSetting::Proxy:
+    case TFailureSetting::Unknown:
+        break;
+    }
+    return "Correct the proxy settings in Options.";
+}
+
 } // namespace
 
 TExitCode ExitCodeOf(TFailureKind kind)
@@ -85,17 +106,20 @@ TExitCode ExitCodeOf(TFailureKind kind)
 QString FailureMessage(const TTranslationFailure& failure)
 {
     const TCauseText text = CauseTextOf(failure.Kind);
+    const char* remedy =
+        failure.Kind == TFailureKind::Misconfigured ? SettingRemedy(failure.Setting) : text.Remedy;
     QString message = QString::fromUtf8(text.Cause);
-    const QString reason = failure.Reason.simplified();
+    const QString reason = WithoutControlCharacters(failure.Reason).simplified();
     if (failure.HttpStatus != 0)
         message += QStringLiteral(" (HTTP %1%2)")
                        .arg(failure.HttpStatus)
                        .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
     else if (!reason.isEmpty())
         message += QStringLiteral(": ") + reason;
-    message += QStringLiteral(". ") + QString::fromUtf8(text.Remedy);
+    message += QStringLiteral(". ") + QString::fromUtf8(remedy);
     message = message.trimmed();
     if (!failure.Detail.isEmpty())
-        message += QStringLiteral("\nDetail: ") + failure.Detail.simplified();
+        message +=
+            QStringLiteral("\nDetail: ") + WithoutControlCharacters(failure.Detail).simplified();
     return message;
 }

@@ -10,5 +10,6 @@ enum TExitCode : int
     ExitRefused = 4,     // refused, rate limited, key refused or quota used up
     ExitBadAnswer = 5,   // unreadable answer, server error, any other failed answer
     ExitBadInput = 6,    // the input cannot be read, or is not text
+    ExitUnwritable = 7,  // standard output cannot be written (a full disk, a closed stream)
     ExitInterrupted = 130,
 };

@@ -1,6 +1,7 @@
 #include "FailureMessages.h"
 
 #include "Engine.h"
+#include "TranslationText.h"
 #include "smlLangRes.h"
 
 #include <array>
@@ -187,7 +188,7 @@ QString FailureMessages::Cause(const TTranslationFailure& failure, const TsmlMsg
     QString cause = WithoutFullStop(Lookup(messages, texts.CauseKey, texts.Cause));
     // The service's own words, as it gave them (a refusal's message, a server's error).
     if (failure.HttpStatus > 0 && !failure.Reason.isEmpty() && ExplainsRefusals(engineId))
-        cause += QStringLiteral(": ") + WithoutFullStop(failure.Reason);
+        cause += QStringLiteral(": ") + WithoutFullStop(WithoutControlCharacters(failure.Reason));
     if (failure.HttpStatus > 0) {
         QString status = Lookup(messages, QLatin1String(HttpStatusKey), HttpStatusText);
         status.replace(QLatin1String("%s"), QString::number(failure.HttpStatus));
@@ -211,5 +212,5 @@ QString FailureMessages::Technical(const TTranslationFailure& failure)
         technical += QStringLiteral(": ") + failure.Detail;
     if (!failure.Reason.isEmpty() && !failure.Detail.contains(failure.Reason))
         technical += QStringLiteral(" (") + failure.Reason + QLatin1Char(')');
-    return technical;
+    return WithoutControlCharacters(technical);
 }

@@ -122,11 +122,7 @@ bool ReadJsonBody(const QByteArray& body, QJsonDocument& document, TTranslationF
 
 QString ServerText(const QString& text, const QStringList& secrets)
 {
-    QString clean = text;
-    for (const QString& secret : secrets) {
-        if (!secret.isEmpty())
-            clean.replace(secret, QStringLiteral("…"));
-    }
+    const QString clean = MaskSecrets(text, secrets);
     QString line;
     line.reserve(clean.size());
     bool blank = false;
@@ -148,15 +144,4 @@ QString ServerText(const QString& text, const QStringList& secrets)
         line += QStringLiteral("…");
     }
     return line;
-}
-
-TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringList& secrets)
-{
-    for (const QString& secret : secrets) {
-        if (secret.isEmpty())
-            continue;
-        failure.Reason.replace(secret, QStringLiteral("…"));
-        failure.Detail.replace(secret, QStringLiteral("…"));
-    }
-    return failure;
 }

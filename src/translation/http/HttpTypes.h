@@ -55,6 +55,10 @@ struct THttpRequest
     // A new connection, closed after the answer; otherwise an open connection to the same
     // server is used again when there is one.
     bool FreshConnection = true;
+    // Bounds of this request beyond the client's own: the largest answer (0: the client's) and
+    // the moment by which it must have ended (none: the client's time limits alone).
+    qint64 MaxAnswerSize = 0;
+    std::optional<std::chrono::steady_clock::time_point> Deadline;
 };
 
 // What came back for one request: the answer's status line, status and body, or why there is
