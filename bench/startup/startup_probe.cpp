@@ -9,9 +9,13 @@
 //
 //     translated <result characters> <peak KB>
 //
-// and ends. It runs in the program folder given as the first argument.
+// and ends; with "paste" after the size it only puts the text in the source pane and prints
 //
-//     startup_probe <program folder> [<service URL> <text size>]
+//     pasted <source characters> <peak KB>
+//
+// It runs in the program folder given as the first argument.
+//
+//     startup_probe <program folder> [<service URL> <text size> [paste]]
 
 #include "AppPaths.h"
 #include "Application.h"
@@ -81,6 +85,7 @@ int main(int argc, char** argv)
     SetExecutableDirOverride(QString::fromLocal8Bit(argv[1]));
     const QByteArray serviceUrl = argc > 3 ? QByteArray(argv[2]) : QByteArray();
     const int textSize = argc > 3 ? std::atoi(argv[3]) : 0;
+    const bool pasteOnly = argc > 4 && QByteArray(argv[4]) == "paste";
 
     TApplication app(argc, argv);
     TfrmMain* window = serviceUrl.isEmpty() ? TfrmRoot::Create<TfrmMain>()
@@ -89,6 +94,13 @@ int main(int argc, char** argv)
         std::printf("exposed %lld %ld\n", MonotonicNanoseconds(), PeakKilobytes());
         if (textSize > 0) {
             SetPaneText(window->E1, Bench::SampleText(textSize));
+            if (pasteOnly) {
+                std::printf("pasted %lld %ld\n", (long long)GetPaneText(window->E1).size(),
+                            PeakKilobytes());
+                std::fflush(stdout);
+                app.quit();
+                return;
+            }
             window->btnTranslate->click();
             std::printf("translated %lld %ld\n", (long long)GetPaneText(window->e2).size(),
                         PeakKilobytes());

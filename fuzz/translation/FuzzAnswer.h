@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "HttpClient.h"
 #include "JsonService.h"
+#include "TranslationText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,21 +32,41 @@ inline TFuzzAnswer FuzzAnswer(const std::uint8_t* data, std::size_t size)
     return fuzz;
 }
 
-// What every reading must be: chunkCount texts without raw line breaks, or one failure whose
-// texts hold no secret and no server text longer than allowed.
+// The output filter over a text, as the command line and the window's messages run it: what
+// comes out holds no control character but tab and line ends, and is the text without them.
+inline bool FiltersCleanly(const QString& text)
+{
+    const QString clean = WithoutControlCharacters(text);
+    qsizetype kept = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control =
+            (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F);
+        if (!control && (kept >= clean.size() || clean[kept++] != c))
+            return false;
+    }
+    return kept == clean.size();
+}
+
+// What every reading must be: chunkCount texts, or one failure whose texts hold no secret (in
+// any letter case, not even its start) and no server text longer than allowed; every text
+// passes the output filter.
 inline bool IsSoundReading(const TEngineReading& reading, int chunkCount, const QString& secret)
 {
     if (reading.Retry)
         return false;
     if (reading.Failure) {
         const TTranslationFailure& failure = *reading.Failure;
-        return reading.Texts.isEmpty() && !failure.Reason.contains(secret) &&
-               !failure.Detail.contains(secret) && failure.Reason.size() <= 2 * MaxServerTextLength;
+        const QString start = secret.left(8);
+        return reading.Texts.isEmpty() && !failure.Reason.contains(start, Qt::CaseInsensitive) &&
+               !failure.Detail.contains(start, Qt::CaseInsensitive) &&
+               failure.Reason.size() <= 2 * MaxServerTextLength && FiltersCleanly(failure.Reason) &&
+               FiltersCleanly(failure.Detail);
     }
     if (reading.Texts.size() != chunkCount)
         return false;
     for (const QString& text : reading.Texts) {
-        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        if (!FiltersCleanly(text))
             return false;
     }
     return true;

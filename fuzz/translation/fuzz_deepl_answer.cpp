@@ -1,5 +1,6 @@
 // Any answer to a DeepL request, however broken, gives the translations of every text sent or
-// one failure, never both; line breaks come out as markup, and the key shows nowhere.
+// one failure, never both; the texts come out as sent, pass the output filter, and the key
+// shows nowhere.
 
 #include "DeepLEngine.h"
 #include "FuzzAnswer.h"

@@ -158,12 +158,19 @@ void TfrmMain::ShowTranslation(const TEngine& engine, const TTranslationResult& 
         const TPaneUpdate update(e2);
         if (result.Ok())
             SetPaneFontName(e2, QStringLiteral("Tahoma"));
+        // The designed engine's text is markup with escapes to mend; any other engine's is
+        // shown exactly as it came, its line breaks as line breaks.
+        const bool designed = engine.TextForm() == TTextForm::Designed;
         SetPaneHtml(e2, PaneMarkup::MetaElement);
-        SetPaneHtml(e2, GetPaneHtml(e2) + PaneMarkup::BlockStart +
-                            (result.Ok() ? TranslationToMarkup(result.Text())
-                                         : PaneErrorText(engine, result.Failure())) +
-                            PaneMarkup::BlockEnd);
-        if (result.Ok())
+        if (result.Ok() && !designed)
+            SetPaneHtml(e2, GetPaneHtml(e2) + PaneMarkup::PlainBlockStart +
+                                PlainTextToMarkup(result.Text()) + PaneMarkup::BlockEnd);
+        else
+            SetPaneHtml(e2, GetPaneHtml(e2) + PaneMarkup::BlockStart +
+                                (result.Ok() ? TranslationToMarkup(result.Text())
+                                             : PaneErrorText(engine, result.Failure())) +
+                                PaneMarkup::BlockEnd);
+        if (result.Ok() && designed)
             UnescapeResult();
     }
     if (Params.AutoCopy) {

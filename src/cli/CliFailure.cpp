@@ -1,6 +1,7 @@
 #include "CliFailure.h"
 
 #include "Engine.h"
+#include "TranslationText.h"
 
 namespace {
 
@@ -58,6 +59,25 @@ TCauseText CauseTextOf(TFailureKind kind)
     return {"The translation failed", ""};
 }
 
+// What to do about settings that cannot work, naming the setting at fault.
+const char* SettingRemedy(TFailureSetting setting)
+{
+    switch (setting) {
+    case TFailureSetting::DeepLKey:
+        return "Set the DeepL key (DeepLKey in the [Service] section of the settings file) in the "
+               "program's Options.";
+    case TFailureSetting::ServerAddress:
+        return "Set the LibreTranslate server's http:// or https:// address (ServerAddress in the "
+               "[Service] section of the settings file) in the program's Options.";
+    case TFailureSetting::ServiceAddress:
+        return "Use a shorter service address in RAVOZUV_SERVICE_URL.";
+    case TFailureSetting::Proxy:
+    case TFailureSetting::Unknown:
+        break;
+    }
+    return "Correct the proxy settings in Options.";
+}
+
 } // namespace
 
 TExitCode ExitCodeOf(TFailureKind kind)
@@ -91,6 +111,8 @@ TExitCode ExitCodeOf(TFailureKind kind)
 QString FailureMessage(const TTranslationFailure& failure, const QString& engineId)
 {
     TCauseText text = CauseTextOf(failure.Kind);
+    const char* remedy =
+        failure.Kind == TFailureKind::Misconfigured ? SettingRemedy(failure.Setting) : text.Remedy;
     // A model server is the user's own: nothing listening is a server not started.
     const bool modelServer = engineId.compare(EngineIds::ModelServer, Qt::CaseInsensitive) == 0;
     if (modelServer && failure.Kind == TFailureKind::Unreachable)
@@ -104,18 +126,21 @@ QString FailureMessage(const TTranslationFailure& failure, const QString& engine
     if (modelServer && failure.Kind == TFailureKind::Closed)
         text = {"The model server's answer stopped before its end",
                 "Translate again; if it happens again, read the server's log."};
+    if (modelServer)
+        remedy = text.Remedy;
     QString message = QString::fromUtf8(text.Cause);
     message.replace(QLatin1String("%s"), failure.ServerAddress);
-    const QString reason = failure.Reason.simplified();
+    const QString reason = WithoutControlCharacters(failure.Reason).simplified();
     if (failure.HttpStatus != 0)
         message += QStringLiteral(" (HTTP %1%2)")
                        .arg(failure.HttpStatus)
                        .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
     else if (!reason.isEmpty())
         message += QStringLiteral(": ") + reason;
-    message += QStringLiteral(". ") + QString::fromUtf8(text.Remedy);
+    message += QStringLiteral(". ") + QString::fromUtf8(remedy);
     message = message.trimmed();
     if (!failure.Detail.isEmpty())
-        message += QStringLiteral("\nDetail: ") + failure.Detail.simplified();
+        message +=
+            QStringLiteral("\nDetail: ") + WithoutControlCharacters(failure.Detail).simplified();
     return message;
 }

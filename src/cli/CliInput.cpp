@@ -1,10 +1,17 @@
 #include "CliInput.h"
 
+#include "CodePage.h"
 #include "TextFileDecoding.h"
+#include "TranslationText.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QStringDecoder>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,22 +59,38 @@ TCliInput ReadInput(QIODevice& device, const QString& name)
     return DecodeInput(bytes, name);
 }
 
-TCliInput ReadInputFile(const QString& fileName)
+TCliInput ReadInputFile(const QString& fileName, const QByteArray& nativeName)
 {
     if (fileName == u"-")
         return ReadStandardInput();
-    const QString name = QStringLiteral("the file \"%1\"").arg(fileName);
-    const QFileInfo info(fileName);
-    if (!info.exists())
+    const QString shown = WithoutControlCharacters(fileName);
+    const QString name = QStringLiteral("the file \"%1\"").arg(shown);
+    const QByteArray path = nativeName.isEmpty() ? QFile::encodeName(fileName) : nativeName;
+    struct stat status
+    {};
+    if (::stat(path.constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
         return Failure(QStringLiteral("%1 does not exist").arg(name));
-    if (info.isDir())
-        return Failure(QStringLiteral("\"%1\" is a folder, not a file").arg(fileName));
-    if (info.isFile() && info.size() > MaxInputSize)
+    if (S_ISDIR(status.st_mode))
+        return Failure(QStringLiteral("\"%1\" is a folder, not a file").arg(shown));
+    if (S_ISREG(status.st_mode) && status.st_size > MaxInputSize)
         return Failure(TooLarge(name));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return Failure(QStringLiteral("%1 cannot be read: %2")
+                           .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return Failure(QStringLiteral("%1 cannot be read: %2").arg(name, file.errorString()));
+    }
     return ReadInput(file, name);
+}
+
+QString DecodeArgument(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? LegacyCodePage().Decode(bytes) : text;
 }
 
 TCliInput ReadStandardInput()

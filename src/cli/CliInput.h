@@ -23,7 +23,12 @@ TCliInput DecodeInput(const QByteArray& bytes, const QString& name);
 // Reads and decodes a whole input (a file, standard input), refusing one over MaxInputSize.
 TCliInput ReadInput(QIODevice& device, const QString& name);
 
-// Reads and decodes a file; "-" is standard input.
-TCliInput ReadInputFile(const QString& fileName);
+// Reads and decodes a file; "-" is standard input. The file is opened by nativeName, its name
+// as the system has it (empty: fileName in UTF-8); fileName names it in messages.
+TCliInput ReadInputFile(const QString& fileName, const QByteArray& nativeName = {});
+
+// An argument as text: UTF-8 when its bytes are valid UTF-8, else Windows-1252, as a file's
+// text is read.
+QString DecodeArgument(const QByteArray& bytes);
 // Reads and decodes standard input.
 TCliInput ReadStandardInput();

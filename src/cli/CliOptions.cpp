@@ -10,6 +10,7 @@ const QString EngineName = QStringLiteral("engine");
 const QString InputName = QStringLiteral("input");
 const QString ConfigName = QStringLiteral("config");
 const QString DictionaryName = QStringLiteral("dictionary");
+const QString TimeoutName = QStringLiteral("timeout");
 const QString QuietName = QStringLiteral("quiet");
 const QString HelpName = QStringLiteral("help");
 const QString VersionName = QStringLiteral("version");
@@ -23,6 +24,7 @@ void DeclareOptions(QCommandLineParser& parser)
         {{QStringLiteral("i"), InputName}, QString(), QStringLiteral("FILE")},
         {{QStringLiteral("c"), ConfigName}, QString(), QStringLiteral("FILE")},
         {{QStringLiteral("d"), DictionaryName}, QString()},
+        {TimeoutName, QString(), QStringLiteral("SECONDS")},
         {{QStringLiteral("q"), QuietName}, QString()},
         {{QStringLiteral("h"), HelpName}, QString()},
         {VersionName, QString()},
@@ -76,12 +78,37 @@ QString ReadValues(const QCommandLineParser& parser, TCliOptions& options)
     }
     if (!options.InputFile.isEmpty() && !options.Words.isEmpty())
         return QStringLiteral("give either a text or --input, not both");
+    if (parser.isSet(TimeoutName)) {
+        bool ok = false;
+        options.TimeoutSeconds = parser.value(TimeoutName).trimmed().toInt(&ok);
+        if (!ok || options.TimeoutSeconds < 1 || options.TimeoutSeconds > MaxTimeoutSeconds)
+            return QStringLiteral("--timeout: '%1' is not a number of seconds from 1 to %2")
+                .arg(parser.value(TimeoutName))
+                .arg(MaxTimeoutSeconds);
+    }
     return QString();
+}
+
+// A file name option's value as the system gave it: the bytes of the argument it ends (an
+// argument read as Windows-1252 has one byte per character), else the value in UTF-8.
+QByteArray NativeName(const QString& value, const QStringList& arguments,
+                      const QList<QByteArray>& nativeArguments)
+{
+    for (qsizetype i = arguments.size() - 1; i >= 0 && i < nativeArguments.size(); --i) {
+        if (value.isEmpty() || !arguments[i].endsWith(value))
+            continue;
+        const QByteArray& native = nativeArguments[i];
+        if (QString::fromUtf8(native) == arguments[i])
+            return value.toUtf8();
+        if (native.size() == arguments[i].size())
+            return native.right(value.size());
+    }
+    return value.toUtf8();
 }
 
 } // namespace
 
-TCliParse ParseCliOptions(const QStringList& arguments)
+TCliParse ParseCliOptions(const QStringList& arguments, const QList<QByteArray>& nativeArguments)
 {
     TCliParse parse;
     QCommandLineParser parser;
@@ -100,13 +127,16 @@ TCliParse ParseCliOptions(const QStringList& arguments)
     parse.Error = ReadLanguages(parser, options);
     if (parse.Error.isEmpty())
         parse.Error = ReadValues(parser, options);
+    options.InputFileNative = NativeName(options.InputFile, arguments, nativeArguments);
+    options.ConfigFileNative = NativeName(options.ConfigFile, arguments, nativeArguments);
     return parse;
 }
 
 QString CliUsageText()
 {
     return QStringLiteral(
-        "Usage: ravozuv-cli [-f en|fr] [-t en|fr] [-e NAME] [-c FILE] [-q] [TEXT...]\n"
+        "Usage: ravozuv-cli [-f en|fr] [-t en|fr] [-e NAME] [-c FILE] [--timeout SECONDS] [-q]\n"
+        "                   [TEXT...]\n"
         "       ravozuv-cli [options] -i FILE\n"
         "       ravozuv-cli -d [-f en|fr] [-t en|fr] WORD...\n"
         "       ravozuv-cli --help | --version\n");
@@ -134,6 +164,8 @@ Options:
                      dictionary on this computer instead of translating it, and
                      print its entry; needs no network. The dictionaries are
                      FreeDict's (Debian: dict-freedict-eng-fra, dict-freedict-fra-eng)
+      --timeout SECONDS
+                     give up on the whole text after SECONDS (default 600)
   -q, --quiet        no progress display
   -h, --help         this text
       --version      the program's version
@@ -151,6 +183,8 @@ Exit status:
      model not found
   5  the answer is not a translation, or the service failed (server error)
   6  the input cannot be read, or is not text (binary, damaged UTF-16)
+  7  standard output cannot be written (a full disk, a closed stream); the
+     translation is lost, and standard error says why
   8  -d: there is no dictionary for the direction, or it is damaged
 130  interrupted (Ctrl-C); nothing written to standard output
 )");

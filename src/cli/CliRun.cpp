@@ -4,6 +4,7 @@
 #include "CliFailure.h"
 #include "CliInput.h"
 #include "CliOptions.h"
+#include "CliOutput.h"
 #include "EngineRegistry.h"
 #include "Error.h"
 #include "Interruption.h"
@@ -16,8 +17,7 @@
 #include "TextTranslator.h"
 #include "TranslationText.h"
 
-#include <QFileInfo>
-#include <cstdio>
+#include <QFile>
 #include <memory>
 
 namespace {
@@ -26,24 +26,29 @@ namespace {
 // stand-in.
 constexpr char ServiceUrlVariable[] = "RAVOZUV_SERVICE_URL";
 
-void Write(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 int Complain(TExitCode code, const QString& message)
 {
-    Write(stderr, QStringLiteral("ravozuv-cli: ") + message + QLatin1Char('\n'));
+    WriteError(QStringLiteral("ravozuv-cli: ") + WithoutControlCharacters(message) +
+               QLatin1Char('\n'));
     return code;
 }
 
 int UsageError(const QString& message)
 {
-    Write(stderr, QStringLiteral("ravozuv-cli: ") + message + QLatin1Char('\n') + CliUsageText() +
-                      QStringLiteral("Try 'ravozuv-cli --help' for more.\n"));
+    WriteError(QStringLiteral("ravozuv-cli: ") + WithoutControlCharacters(message) +
+               QLatin1Char('\n') + CliUsageText() +
+               QStringLiteral("Try 'ravozuv-cli --help' for more.\n"));
     return ExitUsage;
+}
+
+// Writes the text to standard output; exit 7 with the reason when it cannot be written.
+int Output(const QString& text)
+{
+    const QString error = WriteOutput(text);
+    if (error.isEmpty())
+        return ExitSuccess;
+    return Complain(ExitUnwritable,
+                    QStringLiteral("standard output cannot be written: %1").arg(error));
 }
 
 // Everything a translation needs, gathered from the options and the settings.
@@ -55,17 +60,22 @@ struct TRunSetup
     QByteArray BaseUrl; // empty: the engine's own service
 };
 
-// Reads the settings file; an empty text, or the reason it cannot be used.
+// Reads the settings file, the one given or the windowed program's; an empty text, or the
+// reason it cannot be used. A default file that is missing gives the defaults; one that exists
+// but cannot be read is refused as a given one is, so the text never goes to another service
+// or around the proxy the user chose.
 QString ReadSettings(const TCliOptions& options, TParams& params)
 {
-    if (options.ConfigFile.isEmpty()) {
-        ReadParams(params, DefaultSettingsFile());
-        return QString();
-    }
-    const QFileInfo info(options.ConfigFile);
-    if (!info.isFile() || !info.isReadable())
-        return QStringLiteral("the settings file \"%1\" cannot be read").arg(options.ConfigFile);
-    ReadParams(params, options.ConfigFile);
+    const bool given = !options.ConfigFile.isEmpty();
+    const QString name = given ? options.ConfigFile : DefaultSettingsFile();
+    const TIniSnapshot ini =
+        TIniSnapshot::LoadNative(given ? options.ConfigFileNative : QFile::encodeName(name));
+    if (ini.State() == TIniFileState::Unreadable || (given && ini.State() != TIniFileState::Read))
+        return QStringLiteral("the settings file \"%1\" cannot be read (a regular file of at most "
+                              "%2 KB that you may read is needed)")
+            .arg(name)
+            .arg(IniMaxFileSize / 1024);
+    ReadParams(params, ini);
     return QString();
 }
 
@@ -105,14 +115,20 @@ TCliInput ReadText(const TCliOptions& options)
         input.Text = options.Words.join(QLatin1Char(' '));
         return input;
     }
-    return options.InputFile.isEmpty() ? ReadStandardInput() : ReadInputFile(options.InputFile);
+    return options.InputFile.isEmpty() ? ReadStandardInput()
+                                       : ReadInputFile(options.InputFile, options.InputFileNative);
 }
 
-// The translation as plain text: line breaks for the pane's "<br>", escapes fixed.
-QString PlainTranslation(QString translated)
+// The translation as plain text: for the designed engine line breaks for the pane's "<br>" and
+// escapes fixed, any other engine's text as it came; never a control character a terminal would
+// act on.
+QString PlainTranslation(QString translated, TTextForm form)
 {
-    translated.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
-    return ApplyFixUps(translated);
+    if (form == TTextForm::Designed) {
+        translated.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+        translated = ApplyFixUps(translated);
+    }
+    return WithoutControlCharacters(translated);
 }
 
 int Translate(const TCliOptions& options, TRunSetup& setup)
@@ -133,19 +149,22 @@ int Translate(const TCliOptions& options, TRunSetup& setup)
     if (text.isEmpty())
         return ExitSuccess; // nothing to translate, nothing sent
     TProgressDisplay progress(!options.Quiet);
+    TTextLimits limits;
+    if (options.TimeoutSeconds > 0)
+        limits.Deadline = std::chrono::seconds(options.TimeoutSeconds);
     TTranslationResult result;
     {
         // Ctrl-C abandons the requests under way; the program then ends as after a failure.
         const TInterruptWatcher interruption([&http] { http.Abandon(); });
-        result = TranslateText(http, *setup.Engine, text, setup.Languages,
-                               [&progress](int done, int total) { progress.Show(done, total); });
+        result = TranslateText(
+            http, *setup.Engine, text, setup.Languages,
+            [&progress](int done, int total) { progress.Show(done, total); }, limits);
     }
     progress.Clear();
     if (!result.Ok())
         return Complain(ExitCodeOf(result.Failure().Kind),
                         FailureMessage(result.Failure(), setup.Engine->Id()));
-    Write(stdout, PlainTranslation(result.Text()) + QLatin1Char('\n'));
-    return ExitSuccess;
+    return Output(PlainTranslation(result.Text(), setup.Engine->TextForm()) + QLatin1Char('\n'));
 }
 
 // -d: the entry of the text in the dictionary of the direction, without the network.
@@ -162,26 +181,21 @@ int LookUp(const TCliOptions& options)
                                                  languages.Target, CliDictionaryFolders());
     if (lookup.Exit != ExitSuccess)
         return Complain(TExitCode(lookup.Exit), lookup.Error);
-    Write(stdout, lookup.Output);
-    return ExitSuccess;
+    return Output(lookup.Output);
 }
 
 } // namespace
 
-int RunCli(const QStringList& arguments)
+int RunCli(const QStringList& arguments, const QList<QByteArray>& nativeArguments)
 {
-    const TCliParse parse = ParseCliOptions(arguments);
+    const TCliParse parse = ParseCliOptions(arguments, nativeArguments);
     if (!parse.Ok())
         return UsageError(parse.Error);
     const TCliOptions& options = parse.Options;
-    if (options.Help) {
-        Write(stdout, CliHelpText());
-        return ExitSuccess;
-    }
-    if (options.Version) {
-        Write(stdout, QStringLiteral("ravozuv-cli ") + ProgramVersion() + QLatin1Char('\n'));
-        return ExitSuccess;
-    }
+    if (options.Help)
+        return Output(CliHelpText());
+    if (options.Version)
+        return Output(QStringLiteral("ravozuv-cli ") + ProgramVersion() + QLatin1Char('\n'));
     if (options.Dictionary)
         return LookUp(options);
     TRunSetup setup;

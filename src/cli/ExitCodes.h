@@ -11,6 +11,7 @@ enum TExitCode : int
     ExitRefused = 4,      // refused, rate limited, key refused, quota used up, no such model
     ExitBadAnswer = 5,    // unreadable answer, server error, any other failed answer
     ExitBadInput = 6,     // the input cannot be read, or is not text
+    ExitUnwritable = 7,   // standard output cannot be written (a full disk, a closed stream)
     ExitNoDictionary = 8, // -d: no dictionary for the direction, or a damaged one
     ExitInterrupted = 130,
 };

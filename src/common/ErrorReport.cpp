@@ -1,5 +1,7 @@
 #include "ErrorReport.h"
 
+#include "TranslationText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -59,12 +61,12 @@ void ShowErrorReport(const QString& text)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    Deliver(TMessageKind::Error, WithFinalStop(text));
+    Deliver(TMessageKind::Error, WithFinalStop(WithoutControlCharacters(text)));
 }
 
 void ShowPlainMessage(const QString& text)
 {
-    Deliver(TMessageKind::Plain, text);
+    Deliver(TMessageKind::Plain, WithoutControlCharacters(text));
 }
 
 bool RunReportingErrors(const std::function<void()>& handling)

@@ -1,6 +1,7 @@
 #include "FailureMessages.h"
 
 #include "Engine.h"
+#include "TranslationText.h"
 #include "smlLangRes.h"
 
 #include <array>
@@ -226,7 +227,7 @@ QString FailureMessages::Cause(const TTranslationFailure& failure, const TsmlMsg
     cause.replace(QLatin1String("%s"), failure.ServerAddress);
     // The service's own words, as it gave them (a refusal's message, a server's error).
     if (!failure.Reason.isEmpty() && ExplainsRefusals(engineId))
-        cause += QStringLiteral(": ") + WithoutFullStop(failure.Reason);
+        cause += QStringLiteral(": ") + WithoutFullStop(WithoutControlCharacters(failure.Reason));
     if (failure.HttpStatus > 0) {
         QString status = Lookup(messages, QLatin1String(HttpStatusKey), HttpStatusText);
         status.replace(QLatin1String("%s"), QString::number(failure.HttpStatus));
@@ -250,5 +251,5 @@ QString FailureMessages::Technical(const TTranslationFailure& failure)
         technical += QStringLiteral(": ") + failure.Detail;
     if (!failure.Reason.isEmpty() && !failure.Detail.contains(failure.Reason))
         technical += QStringLiteral(" (") + failure.Reason + QLatin1Char(')');
-    return technical;
+    return WithoutControlCharacters(technical);
 }

@@ -28,6 +28,9 @@ QString Cause(const TTranslationFailure& failure, const TsmlMsgLangRes& messages
 QString CauseAndRemedy(const TTranslationFailure& failure, const TsmlMsgLangRes& messages,
                        const QString& engineId = QString());
 
+// Every text here is free of control characters other than tab and line ends, whatever the
+// server sent (WithoutControlCharacters).
+
 // The technical detail for a tool-tip: the kind's name and the detail ("rate-limited: HTTP/1.1
 // 429 Too Many Requests").
 QString Technical(const TTranslationFailure& failure);

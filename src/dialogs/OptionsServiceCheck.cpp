@@ -31,6 +31,7 @@ void TfrmOptions::btnCheckClick()
     const TEngineSettings settings = PageEngineSettings(http.BaseUrl());
     TTranslationResult result;
     QString note; // what the server offers, after the answer
+    bool designed = false;
     try {
         ApplyProxySettings(http, connection);
         if (!CheckServerPair(http, settings, note) || !CheckServerModels(http, settings, note))
@@ -38,14 +39,17 @@ void TfrmOptions::btnCheckClick()
         const auto engine = MakeEngine(settings);
         result = TranslateText(http, *engine, QStringLiteral("Hello"),
                                TLanguagePair{QStringLiteral("en"), QStringLiteral("fr")});
+        designed = engine->TextForm() == TTextForm::Designed;
     } catch (const std::exception&) { // a proxy port that is no number
         TTranslationFailure failure;
         failure.Kind = TFailureKind::Misconfigured;
         result = TTranslationResult::Failed(failure);
     }
     if (result.Ok()) {
-        QString answer = ApplyFixUps(result.Text());
-        answer.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+        QString answer = designed ? ApplyFixUps(result.Text()) : result.Text();
+        if (designed)
+            answer.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+        answer = WithoutControlCharacters(answer).simplified();
         labCheckResult->setText(note.isEmpty() ? answer
                                                : answer + QStringLiteral(" \u2014 ") + note);
         labCheckResult->setToolTip(QString());

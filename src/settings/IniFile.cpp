@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUrl>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,19 +38,51 @@ struct TIniText
     QByteArray lineEnd = "\n"; // for lines that a write adds
 };
 
-bool Load(const QString& fileName, TIniText& ini)
+// Reads a whole settings file when it is a regular file within the bound. Opened without
+// waiting (a pipe's writer), then checked on what was opened, so nothing can swap it between.
+TIniFileState ReadFileBytes(const QByteArray& nativeName, QByteArray& bytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    ini.raw = SplitIniLines(file.readAll());
+    const int fd = ::open(nativeName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? TIniFileState::Missing
+                                                   : TIniFileState::Unreadable;
+    struct stat status
+    {};
+    TIniFileState state = TIniFileState::Unreadable;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= IniMaxFileSize) {
+        bytes.resize(qsizetype(IniMaxFileSize) + 1);
+        qsizetype size = 0;
+        ssize_t n = 0;
+        while (size < bytes.size() &&
+               (n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size))) != 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            size += n;
+        }
+        bytes.resize(size);
+        if (n >= 0 && size <= IniMaxFileSize)
+            state = TIniFileState::Read;
+    }
+    ::close(fd);
+    if (state != TIniFileState::Read)
+        bytes.clear();
+    return state;
+}
+
+TIniFileState Load(const QByteArray& nativeName, TIniText& ini)
+{
+    QByteArray bytes;
+    const TIniFileState state = ReadFileBytes(nativeName, bytes);
+    ini.raw = SplitIniLines(bytes);
     ini.lines.reserve(ini.raw.Lines.size());
     for (const TIniRawLine& line : std::as_const(ini.raw.Lines)) {
         ini.lines.append(ParseIniLine(DecodeIniLine(line.Text)));
         if (line.End == "\r\n")
             ini.lineEnd = line.End;
     }
-    return true;
+    return state;
 }
 
 struct TLocation
@@ -56,11 +93,11 @@ struct TLocation
     QString value;
 };
 
-TLocation Find(const TIniText& ini, const QString& section, const QString& key)
+TLocation Find(const QList<TIniLine>& lines, const QString& section, const QString& key)
 {
     TLocation at;
-    for (int i = 0; i < ini.lines.size(); ++i) {
-        const TIniLine& line = ini.lines[i];
+    for (int i = 0; i < lines.size(); ++i) {
+        const TIniLine& line = lines[i];
         if (line.Kind == TIniLineKind::Section) {
             if (at.sectionLine >= 0)
                 break; // the first section of the name is the one that counts
@@ -88,7 +125,8 @@ TLocation Find(const TIniText& ini, const QString& section, const QString& key)
     throw ERavozuvError(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
-// A proxy password or a service's key: a file holding one is for its owner's eyes only.
+// A proxy password, a service's key or credentials in a server's address: a file holding one is
+// for its owner's eyes only.
 bool HoldsSecret(const TIniText& ini)
 {
     const std::pair<const QString&, const QString&> secrets[] = {
@@ -98,11 +136,16 @@ bool HoldsSecret(const TIniText& ini)
         {IniKeys::Service, IniKeys::ModelServerKey},
     };
     for (const auto& [section, key] : secrets) {
-        const TLocation at = Find(ini, section, key);
+        const TLocation at = Find(ini.lines, section, key);
         if (at.keyLine >= 0 && !at.value.isEmpty())
             return true;
     }
-    return false;
+    // "scheme://user:password@host/…": an '@' in the authority, parsed or not.
+    const QString address = Find(ini.lines, IniKeys::Service, IniKeys::ServerAddress).value;
+    const qsizetype start = address.indexOf(QLatin1String("://"));
+    const QString authority =
+        address.mid(start < 0 ? 0 : start + 3).section(QLatin1Char('/'), 0, 0);
+    return !QUrl(address.trimmed()).userInfo().isEmpty() || authority.contains(QLatin1Char('@'));
 }
 
 // A file marked read-only is refused, and so is a write into a folder marked read-only, where
@@ -135,7 +178,7 @@ void PutLine(TIniText& ini, int index, const QByteArray& text, bool insert)
 void SetKey(TIniText& ini, const QString& section, const QString& key, const QString& value)
 {
     const QByteArray stored = '=' + QuoteIniValue(value).toUtf8();
-    const TLocation at = Find(ini, section, key);
+    const TLocation at = Find(ini.lines, section, key);
     if (at.keyLine >= 0) {
         const QByteArray& old = ini.raw.Lines[at.keyLine].Text;
         PutLine(ini, at.keyLine, old.left(old.indexOf('=')).trimmed() + stored, false);
@@ -194,7 +237,7 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
 
     CheckWritable(fileName);
     TIniText ini;
-    if (QFileInfo::exists(fileName) && !Load(fileName, ini))
+    if (Load(QFile::encodeName(fileName), ini) == TIniFileState::Unreadable)
         Refused(fileName);
     SetKey(ini, section, key, value);
     Commit(fileName, FileBytes(ini), HoldsSecret(ini));
@@ -207,23 +250,49 @@ bool IsMarkedReadOnly(const QString& path)
     return !(QFileInfo(QDir::cleanPath(path)).permissions() & QFileDevice::WriteOwner);
 }
 
-QString IniReadString(const QString& fileName, const QString& section, const QString& key)
+TIniSnapshot TIniSnapshot::Load(const QString& fileName)
+{
+    return LoadNative(QFile::encodeName(fileName));
+}
+
+TIniSnapshot TIniSnapshot::LoadNative(const QByteArray& nativeName)
 {
     TIniText ini;
-    if (!Load(fileName, ini))
-        return {};
-    return Find(ini, section, key).value.left(IniMaxTextLength);
+    TIniSnapshot snapshot;
+    snapshot.FState = ::Load(nativeName, ini);
+    snapshot.FLines = std::move(ini.lines);
+    return snapshot;
+}
+
+QString TIniSnapshot::ReadString(const QString& section, const QString& key) const
+{
+    return Find(FLines, section, key).value.left(IniMaxTextLength);
+}
+
+std::int32_t TIniSnapshot::ReadInteger(const QString& section, const QString& key) const
+{
+    std::int32_t value = 0;
+    return TryParseInteger(ReadString(section, key), value) ? value : 0;
+}
+
+bool TIniSnapshot::ReadBool(const QString& section, const QString& key) const
+{
+    return ReadInteger(section, key) != 0;
+}
+
+QString IniReadString(const QString& fileName, const QString& section, const QString& key)
+{
+    return TIniSnapshot::Load(fileName).ReadString(section, key);
 }
 
 std::int32_t IniReadInteger(const QString& fileName, const QString& section, const QString& key)
 {
-    std::int32_t value = 0;
-    return TryParseInteger(IniReadString(fileName, section, key), value) ? value : 0;
+    return TIniSnapshot::Load(fileName).ReadInteger(section, key);
 }
 
 bool IniReadBool(const QString& fileName, const QString& section, const QString& key)
 {
-    return IniReadInteger(fileName, section, key) != 0;
+    return TIniSnapshot::Load(fileName).ReadBool(section, key);
 }
 
 void IniWriteString(const QString& fileName, const QString& section, const QString& key,

@@ -11,29 +11,34 @@ QString IniFileName;
 
 void ReadParams(TParams& params, const QString& fileName)
 {
+    ReadParams(params, TIniSnapshot::Load(fileName));
+}
+
+void ReadParams(TParams& params, const TIniSnapshot& ini)
+{
     using namespace IniKeys;
     params.Engine = 0;
-    params.Direction = IniReadInteger(fileName, General, Direction);
-    params.AutoPaste = IniReadBool(fileName, General, AutoPaste);
-    params.AutoCopy = IniReadBool(fileName, General, AutoCopy);
-    params.DisplayLanguage = IniReadString(fileName, General, DisplayLanguage);
-    params.NoProxy = IniReadBool(fileName, Connection, NoProxy);
-    if (IniReadString(fileName, Connection, NoProxy).isEmpty())
+    params.Direction = ini.ReadInteger(General, Direction);
+    params.AutoPaste = ini.ReadBool(General, AutoPaste);
+    params.AutoCopy = ini.ReadBool(General, AutoCopy);
+    params.DisplayLanguage = ini.ReadString(General, DisplayLanguage);
+    params.NoProxy = ini.ReadBool(Connection, NoProxy);
+    if (ini.ReadString(Connection, NoProxy).isEmpty())
         params.NoProxy = true;
-    params.ProxyAddress = IniReadString(fileName, Connection, Address);
-    params.ProxyPort = IniReadString(fileName, Connection, Port);
-    params.ProxyUserName = IniReadString(fileName, Connection, UserName);
-    params.ProxyPassword = IniReadString(fileName, Connection, Password);
-    params.ServiceEngine = IniReadString(fileName, Service, Engine);
-    params.GoogleClient = IniReadString(fileName, Service, GoogleClient);
-    params.DeepLKey = IniReadString(fileName, Service, DeepLKey);
-    params.DeepLEnglish = IniReadString(fileName, Service, DeepLEnglish);
-    params.DeepLFormality = IniReadString(fileName, Service, DeepLFormality);
-    params.ServerAddress = IniReadString(fileName, Service, ServerAddress);
-    params.ServerKey = IniReadString(fileName, Service, ServerKey);
-    params.ModelServerAddress = IniReadString(fileName, Service, ModelServerAddress);
-    params.ModelName = IniReadString(fileName, Service, ModelName);
-    params.ModelServerKey = IniReadString(fileName, Service, ModelServerKey);
+    params.ProxyAddress = ini.ReadString(Connection, Address);
+    params.ProxyPort = ini.ReadString(Connection, Port);
+    params.ProxyUserName = ini.ReadString(Connection, UserName);
+    params.ProxyPassword = ini.ReadString(Connection, Password);
+    params.ServiceEngine = ini.ReadString(Service, Engine);
+    params.GoogleClient = ini.ReadString(Service, GoogleClient);
+    params.DeepLKey = ini.ReadString(Service, DeepLKey);
+    params.DeepLEnglish = ini.ReadString(Service, DeepLEnglish);
+    params.DeepLFormality = ini.ReadString(Service, DeepLFormality);
+    params.ServerAddress = ini.ReadString(Service, ServerAddress);
+    params.ServerKey = ini.ReadString(Service, ServerKey);
+    params.ModelServerAddress = ini.ReadString(Service, ModelServerAddress);
+    params.ModelName = ini.ReadString(Service, ModelName);
+    params.ModelServerKey = ini.ReadString(Service, ModelServerKey);
 }
 
 namespace {

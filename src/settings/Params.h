@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IniFile.h"
 #include "IniKeys.h"
 
 #include <QString>
@@ -42,9 +43,10 @@ extern TParams Params;
 // Full path of the settings file; fixed while the main window is created.
 extern QString IniFileName;
 
-// Fills a settings record from the file, one helper call per field (the main window's
-// LoadSettings runs this, then shows the direction).
+// Fills a settings record from the file, read once (the main window's LoadSettings runs this,
+// then shows the direction). A missing or unreadable file gives the defaults.
 void ReadParams(TParams& params, const QString& fileName);
+void ReadParams(TParams& params, const TIniSnapshot& ini);
 
 // Where the settings file lives: the executable's folder when the file is there already or
 // the folder is writable (a portable copy), else the user's configuration folder, since an

@@ -6,7 +6,7 @@ namespace {
 
 // Waits for the answers of a translation's requests, one after another.
 TTranslationResult WaitForTranslation(THttpClient& http, TTranslationBatches& batches,
-                                      const TTranslationProgress& progress)
+                                      const TTranslationProgress& progress, const TTextLimits& limits)
 {
     batches.SubmitAll();
     THttpClient::TRequestId id = 0;
@@ -33,7 +33,7 @@ TTranslationResult WaitForTranslation(THttpClient& http, TTranslationBatches& ba
 
 TTranslationResult TranslateText(THttpClient& http, const TEngine& engine, const QString& text,
                                  const TLanguagePair& languages,
-                                 const TTranslationProgress& progress)
+                                 const TTranslationProgress& progress, const TTextLimits& limits)
 {
     const THttpClient::TBusyScope busy(http);
     if (!busy.Acquired())
@@ -42,8 +42,12 @@ TTranslationResult TranslateText(THttpClient& http, const TEngine& engine, const
     if (plan.Immediate)
         return *plan.Immediate;
     try {
-        TTranslationBatches batches(http, engine, languages, std::move(plan.Split));
-        return WaitForTranslation(http, batches, progress);
+        TTranslationBatches batches(http, engine, languages, std::move(plan.Split), limits);
+        const TTranslationResult result = WaitForTranslation(http, batches, progress);
+        if (result.Ok())
+            return result;
+        return TTranslationResult::Failed(
+            WithoutSecrets(result.Failure(), TranslationSecrets(http, engine)));
     } catch (const std::exception& error) {
         return FailedTranslation(TFailureKind::Unreadable, QString::fromLocal8Bit(error.what()));
     }

@@ -4,9 +4,23 @@
 
 #include <algorithm>
 
+namespace {
+
+TTranslationFailure Unreadable(int status, const QString& detail)
+{
+    TTranslationFailure failure;
+    failure.Kind = TFailureKind::Unreadable;
+    failure.HttpStatus = status;
+    failure.Detail = detail;
+    return failure;
+}
+
+} // namespace
+
 TTranslationBatches::TTranslationBatches(THttpClient& http, const TEngine& engine,
-                                         const TLanguagePair& languages, TTextSplit split)
-    : FHttp(http), FEngine(engine), FLanguages(languages), FSplit(std::move(split)),
+                                         const TLanguagePair& languages, TTextSplit split,
+                                         const TTextLimits& limits)
+    : FHttp(http), FEngine(engine), FLanguages(languages), FSplit(std::move(split)), FBudget(limits),
       FMaxInFlight(std::clamp(engine.MaxInFlight(), 1, THttpClient::MaxInFlight))
 {
     FTranslated.resize(FSplit.Chunks.size());
@@ -34,7 +48,9 @@ void TTranslationBatches::Send(const TBatch& batch)
     QStringList chunks;
     for (int index : batch.ChunkIndices)
         chunks.append(FSplit.Chunks.at(index));
-    FPending.emplace(FHttp.Submit(FEngine.Request(chunks, FLanguages, batch.Attempt)), batch);
+    THttpRequest request = FEngine.Request(chunks, FLanguages, batch.Attempt);
+    FBudget.Bound(request, chunks); // the text's limits: answer size, deadline
+    FPending.emplace(FHttp.Submit(request), batch);
 }
 
 std::optional<TTranslationFailure> TTranslationBatches::Take(THttpClient::TRequestId id,
@@ -46,6 +62,8 @@ std::optional<TTranslationFailure> TTranslationBatches::Take(THttpClient::TReque
     TBatch batch = found->second;
     FPending.erase(found);
     const int count = int(batch.ChunkIndices.size());
+    if (auto failure = FBudget.Take(answer)) // the text's limits: all answers, deadline
+        return failure;
     const TEngineReading reading = FEngine.Read(answer, count, batch.Attempt);
     if (reading.Retry) {
         ++batch.Attempt;
@@ -55,17 +73,18 @@ std::optional<TTranslationFailure> TTranslationBatches::Take(THttpClient::TReque
     }
     if (reading.Failure)
         return reading.Failure;
-    if (reading.Texts.size() != count) {
-        TTranslationFailure failure;
-        failure.Kind = TFailureKind::Unreadable;
-        failure.HttpStatus = answer.Status;
-        failure.Detail = QStringLiteral("The answer holds %1 translations for %2 texts.")
-                             .arg(reading.Texts.size())
-                             .arg(count);
-        return failure;
-    }
-    for (int i = 0; i < count; ++i)
+    if (reading.Texts.size() != count)
+        return Unreadable(answer.Status, QStringLiteral("The answer holds %1 translations for %2 texts.")
+                                             .arg(reading.Texts.size())
+                                             .arg(count));
+    for (int i = 0; i < count; ++i) {
+        if (reading.Texts[i].isEmpty()) // a chunk is never empty: a lost piece, not a translation
+            return Unreadable(answer.Status,
+                              QStringLiteral("The answer holds no text for piece %1 of %2.")
+                                  .arg(batch.ChunkIndices[i] + 1)
+                                  .arg(FSplit.Chunks.size()));
         FTranslated[batch.ChunkIndices[i]] = reading.Texts[i];
+    }
     FChunksDone += count;
     ++FBatchesDone;
     SendWaiting();
@@ -82,18 +101,27 @@ void TTranslationBatches::CancelPending()
 
 QString TTranslationBatches::Joined() const
 {
+    if (FEngine.TextForm() != TTextForm::Designed)
+        return FSplit.Join(FTranslated);
     TTextSplit joined = FSplit;
     for (QString& gap : joined.Gaps)
         gap = GapAsTranslation(gap);
     return joined.Join(FTranslated);
 }
 
-TTranslationResult FailedTranslation(TFailureKind kind, const QString& detail)
+TTranslationResult FailedTranslation(TFailureKind kind, const QString& detail,
+                                     TFailureSetting setting)
 {
     TTranslationFailure failure;
     failure.Kind = kind;
     failure.Detail = detail;
+    failure.Setting = setting;
     return TTranslationResult::Failed(failure);
+}
+
+QStringList TranslationSecrets(const THttpClient& http, const TEngine& engine)
+{
+    return engine.Secrets() + QStringList{http.Proxy.Password};
 }
 
 TTranslationPlan PlanTranslation(const TEngine& engine, const QString& text,
@@ -105,7 +133,18 @@ TTranslationPlan PlanTranslation(const TEngine& engine, const QString& text,
         return plan;
     }
     try {
-        plan.Split = SplitText(text, engine.ChunkLimit(languages));
+        const TChunkLimit limit = engine.ChunkLimit(languages);
+        if (limit.Budget < MinChunkBudget) {
+            plan.Immediate = FailedTranslation(
+                TFailureKind::Misconfigured,
+                QStringLiteral("The service's address leaves %1 bytes of a request for the text; "
+                               "at least %2 are needed.")
+                    .arg(limit.Budget)
+                    .arg(MinChunkBudget),
+                TFailureSetting::ServiceAddress);
+            return plan;
+        }
+        plan.Split = SplitText(text, limit);
         if (plan.Split.Chunks.isEmpty())
             plan.Immediate = TTranslationResult::Success(plan.Split.Join({}));
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "HttpClient.h"
+#include "TextBudget.h"
 #include "TextSplitter.h"
 
 #include <deque>
@@ -16,7 +17,7 @@ class TTranslationBatches
 {
 public:
     TTranslationBatches(THttpClient& http, const TEngine& engine, const TLanguagePair& languages,
-                        TTextSplit split);
+                        TTextSplit split, const TTextLimits& limits = {});
     TTranslationBatches(const TTranslationBatches&) = delete;
     TTranslationBatches& operator=(const TTranslationBatches&) = delete;
 
@@ -28,7 +29,8 @@ public:
     bool Awaits(THttpClient::TRequestId id) const { return FPending.count(id) != 0; }
 
     // Takes the answer to one of this translation's requests in: its chunks are filled in, or
-    // its request goes out again, or the failure that ends the whole translation comes back.
+    // its request goes out again, or the failure that ends the whole translation comes back
+    // (also for a chunk without text, and for a text past its limits: TTextBudget).
     std::optional<TTranslationFailure> Take(THttpClient::TRequestId id, const THttpAnswer& answer);
 
     // Ends the requests still pending on the client; none of them is answered.
@@ -41,7 +43,8 @@ public:
     int BatchesDone() const { return FBatchesDone; }
 
     // The whole translation: the chunks' translations in source order, with the text between
-    // them in the form of a translation. Only once IsComplete().
+    // them as it is, or in the designed form of a translation for an engine whose answers come
+    // in that form. Only once IsComplete().
     QString Joined() const;
 
 private:
@@ -58,6 +61,7 @@ private:
     const TEngine& FEngine;
     TLanguagePair FLanguages;
     TTextSplit FSplit;
+    TTextBudget FBudget;
     QStringList FTranslated;
     std::map<THttpClient::TRequestId, TBatch> FPending;
     std::deque<TBatch> FWaiting; // not sent yet
@@ -74,9 +78,15 @@ struct TTranslationPlan
     std::optional<TTranslationResult> Immediate;
     TTextSplit Split;
 };
-// Never throws: a failure to split is an Unreadable result.
+// Never throws: a failure to split is an Unreadable result, and an engine whose requests leave
+// less than MinChunkBudget for the text (a very long service address) is Misconfigured.
 TTranslationPlan PlanTranslation(const TEngine& engine, const QString& text,
                                  const TLanguagePair& languages);
 
 // A failed result of this kind with this detail.
-TTranslationResult FailedTranslation(TFailureKind kind, const QString& detail);
+TTranslationResult FailedTranslation(TFailureKind kind, const QString& detail,
+                                     TFailureSetting setting = TFailureSetting::Unknown);
+
+// What a translation over the client with the engine must never show: the engine's keys and
+// credentials, and the proxy password.
+QStringList TranslationSecrets(const THttpClient& http, const TEngine& engine);

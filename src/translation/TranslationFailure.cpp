@@ -1,6 +1,7 @@
 #include "TranslationFailure.h"
 
 #include <QList>
+#include <algorithm>
 
 QString FailureKindName(TFailureKind kind)
 {
@@ -53,6 +54,24 @@ TTranslationResult TTranslationResult::Failed(TTranslationFailure failure)
     TTranslationResult result;
     result.FFailure = std::move(failure);
     return result;
+}
+
+QString MaskSecrets(QString text, QStringList secrets)
+{
+    std::sort(secrets.begin(), secrets.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& secret : secrets) {
+        if (!secret.isEmpty())
+            text.replace(secret, QStringLiteral("…"), Qt::CaseInsensitive);
+    }
+    return text;
+}
+
+TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringList& secrets)
+{
+    failure.Reason = MaskSecrets(failure.Reason, secrets);
+    failure.Detail = MaskSecrets(failure.Detail, secrets);
+    return failure;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What went wrong with a translation, as the core reports it. The texts the user sees are made
@@ -26,6 +27,16 @@ enum class TFailureKind
     Misconfigured, // the settings cannot work (a proxy port out of range)
 };
 
+// The setting a Misconfigured failure is about, so the remedy can name it.
+enum class TFailureSetting
+{
+    Unknown,
+    Proxy,          // the proxy's address, port or credentials
+    DeepLKey,       // [Service] DeepLKey
+    ServerAddress,  // [Service] ServerAddress, LibreTranslate's server
+    ServiceAddress, // where the requests go (a local mirror's address)
+};
+
 // The name of a kind, for logs and tests ("rate-limited").
 QString FailureKindName(TFailureKind kind);
 
@@ -38,6 +49,7 @@ struct TTranslationFailure
     // The address of a server the user chose (a model server), for the words that name it;
     // without user name or password.
     QString ServerAddress;
+    TFailureSetting Setting = TFailureSetting::Unknown; // Misconfigured: which setting
 };
 
 // A translated text or the reason there is none.
@@ -56,6 +68,13 @@ private:
     QString FText;
     std::optional<TTranslationFailure> FFailure;
 };
+
+// The text with every secret (a key, a password) replaced by "…", without regard to letter
+// case, longer secrets first. Empty secrets are passed over.
+QString MaskSecrets(QString text, QStringList secrets);
+
+// The failure with every secret masked in its reason and detail.
+TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringList& secrets);
 
 // The failure an HTTP status outside 200-299 stands for, with the status line as detail.
 // Engines with statuses of their own map those first.

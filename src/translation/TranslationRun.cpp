@@ -93,8 +93,10 @@ void TTranslationRun::TakeAnswers()
 
 void TTranslationRun::End(const TTranslationResult& result)
 {
+    const QStringList secrets = TranslationSecrets(FHttp, *FEngine);
     Release();
-    emit Finished(result);
+    emit Finished(result.Ok() ? result
+                              : TTranslationResult::Failed(WithoutSecrets(result.Failure(), secrets)));
 }
 
 void TTranslationRun::Stop()

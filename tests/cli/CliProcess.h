@@ -8,6 +8,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// The arguments of a command line, from UTF-8 literals.
+inline QStringList Args(std::initializer_list<const char*> items)
+{
+    QStringList list;
+    for (const char* item : items)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
 // Where the build put the command.
 QString CliExecutable();
 

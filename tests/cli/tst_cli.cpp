@@ -17,14 +17,6 @@
 
 namespace {
 
-QStringList Args(std::initializer_list<const char*> items)
-{
-    QStringList list;
-    for (const char* item : items)
-        list << QString::fromUtf8(item);
-    return list;
-}
-
 // The text a request carried, whichever engine sent it.
 QString RequestText(const QByteArray& request)
 {

@@ -30,6 +30,8 @@ private slots:
     void otherEnginesShowTheCauseInThePane();
     void causeInTheInterfaceLanguage();
     void closingTheWindowAbandonsTheRequest();
+    void otherEnginesTextShownExactly();
+    void noControlCharacterInTheStatusBar();
 };
 
 void tst_TranslateEngines::webEngineFromSettings()
@@ -167,6 +169,33 @@ void tst_TranslateEngines::closingTheWindowAbandonsTheRequest()
     QVERIFY(!f.window->HTTP.IsBusy());
     QCOMPARE(f.window->ImgLoad->movie(), nullptr);
     QVERIFY(f.messages.all().isEmpty());
+}
+
+// Another engine's text is not the designed markup: shown as it came, line breaks as line
+// breaks, and copied exactly.
+void tst_TranslateEngines::otherEnginesTextShownExactly()
+{
+    TCommandsFixture f("[General]\nAutoCopy=1\n[Service]\nEngine=google-web\n");
+    const QString sent = QStringLiteral("Use <br> x \\u003d 1 AT\\u0026amp;T\r\nnext");
+    f.service.Enqueue(TFakeReply::DjAnswer({sent}));
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()),
+             QStringLiteral("Use <br> x \\u003d 1 AT\\u0026amp;T\r\nnext"));
+    QCOMPARE(f.window->CopyBuffer, sent);
+}
+
+void tst_TranslateEngines::noControlCharacterInTheStatusBar()
+{
+    TCommandsFixture f;
+    f.service.Enqueue(TFakeReply::Raw("HTTP/1.1 503 Busy \x1b]0;TITLE\x07 now\r\nContent-Length: 0"
+                                      "\r\nConnection: close\r\n\r\n"));
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    const QString shown = f.window->BarPanel->text() + f.window->BarPanel->toolTip();
+    QVERIFY2(shown.contains(QLatin1String("Busy ]0;TITLE now")), qPrintable(shown));
+    for (const QChar c : shown)
+        QVERIFY2(c.unicode() >= 0x20 || c == QLatin1Char('\n'), qPrintable(shown));
 }
 
 int main(int argc, char** argv)

@@ -43,18 +43,62 @@ TFakeReply TFakeReply::Redirect(const QByteArray& location, int status)
     return reply;
 }
 
-TFakeReply TFakeReply::CloseWithoutAnswer()
+namespace {
+
+TFakeReply Acting(TFakeReply::TAction action, const QByteArray& body = QByteArray())
 {
     TFakeReply reply;
-    reply.Action = TAction::CloseWithoutAnswer;
+    reply.Action = action;
+    reply.Body = body;
     return reply;
+}
+
+} // namespace
+
+TFakeReply TFakeReply::CloseWithoutAnswer()
+{
+    return Acting(TAction::CloseWithoutAnswer);
 }
 
 TFakeReply TFakeReply::Stall()
 {
-    TFakeReply reply;
-    reply.Action = TAction::Stall;
-    return reply;
+    return Acting(TAction::Stall);
+}
+
+TFakeReply TFakeReply::Raw(const QByteArray& bytes)
+{
+    return Acting(TAction::Raw, bytes);
+}
+
+TFakeReply TFakeReply::Reset()
+{
+    return Acting(TAction::Reset);
+}
+
+QList<QPair<QByteArray, TFakeReply>> BrokenAnswers()
+{
+    return {{"not HTTP", TFakeReply::Raw("SSH-2.0-OpenSSH_9.2\r\n\x01\x02garbage")},
+            {"headers over 300 KB", TFakeReply::HugeHead(310 * 1024)},
+            {"bad chunk length", TFakeReply::BadChunk()},
+            {"reset after the request", TFakeReply::Reset()}};
+}
+
+TFakeReply TFakeReply::BadChunk()
+{
+    return Raw(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: "
+        "chunked\r\nConnection: close\r\n\r\n5\r\n{\"sen\r\nzz!\r\ntences\":[]}\r\n0\r\n\r\n");
+}
+
+TFakeReply TFakeReply::HugeHead(qint64 size)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const QByteArray line = "X-Padding: " + QByteArray(1000, 'p') + "\r\n";
+    while (head.size() <= size)
+        head += line;
+    const QByteArray body = R"({"sentences":[{"trans":"x"}]})";
+    return Raw(head + "Content-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body);
 }
 
 TFakeReply TFakeReply::Truncated(const QByteArray& body, qint64 declaredLength)
@@ -357,7 +401,16 @@ struct TFakeService::TState
             break;
         case TFakeReply::TAction::CloseWithoutAnswer:
             break;
-        case TFakeReply::TAction::Stall:
+        case TFakeReply::TAction::Raw:
+            SendAll(fd, reply.Body);
+            break;
+        case TFakeReply::TAction::Reset: {
+            // A zero linger time makes the close a reset.
+            const linger abort{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            break;
+        }
+        case TFakeReply::TAction::Stall: {
             StaySilent(fd);
             break;
         }
@@ -482,7 +535,11 @@ struct TFakeService::TState
             if (!keepAlive)
                 break;
         }
-        ::shutdown(fd, SHUT_RDWR);
+        linger how{};
+        socklen_t size = sizeof how;
+        // A reset connection is closed at once; a shutdown first would end it gracefully.
+        if (::getsockopt(fd, SOL_SOCKET, SO_LINGER, &how, &size) != 0 || !how.l_onoff)
+            ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
     }
 

@@ -34,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+// Hostile answers (Raw, Reset, BadChunk, HugeHead, cookies in bulk with Set-Cookie headers,
+// trickles, control characters in a body) are made from the same replies.
 struct TFakeReply
 {
     enum class TAction
@@ -41,6 +43,8 @@ struct TFakeReply
         Answer,             // status line, headers, body
         CloseWithoutAnswer, // read the request, then close
         Stall,              // read the request, then keep the connection open, silent
+        Raw,                // read the request, send Body as it stands (no head of ours), close
+        Reset,              // read the request, then reset the connection (TCP RST)
     };
     TAction Action = TAction::Answer;
     int Status = 200;
@@ -74,6 +78,13 @@ struct TFakeReply
     static TFakeReply Redirect(const QByteArray& location, int status = 302);
     static TFakeReply CloseWithoutAnswer();
     static TFakeReply Stall();
+    // Hostile answers: bytes that are not HTTP, any head or chunking a test writes itself.
+    static TFakeReply Raw(const QByteArray& bytes);
+    static TFakeReply Reset();
+    // 200 with a JSON body in chunked transfer coding, one chunk's length line replaced.
+    static TFakeReply BadChunk();
+    // 200 whose head holds more than `size` bytes of header lines.
+    static TFakeReply HugeHead(qint64 size);
     static TFakeReply Truncated(const QByteArray& body, qint64 declaredLength);
     static TFakeReply Garbage(qint64 size); // 200 with `size` bytes of filler
     // 200 with the body sent one byte every intervalMs.
@@ -88,6 +99,10 @@ struct TFakeReply
 };
 
 Q_DECLARE_METATYPE(TFakeReply)
+
+// Answers that break off or are no HTTP, by name: bytes that are not HTTP, headers over 300 KB,
+// a bad chunk length, a reset after the request.
+QList<QPair<QByteArray, TFakeReply>> BrokenAnswers();
 
 // Reading a recorded request.
 namespace FakeRequest {

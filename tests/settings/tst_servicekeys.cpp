@@ -30,6 +30,8 @@ private slots:
     void keysAreAbsentByDefault();
     void fileHoldingAKeyIsPrivate_data();
     void fileHoldingAKeyIsPrivate();
+    void addressWithCredentialsIsPrivate_data();
+    void addressWithCredentialsIsPrivate();
 };
 
 void tst_ServiceKeys::keysAreRead()
@@ -99,6 +101,28 @@ void tst_ServiceKeys::fileHoldingAKeyIsPrivate()
     IniWriteString(dir.iniFile(), Service, QStringLiteral("Engine"), QStringLiteral("deepl"));
     QVERIFY(IsPrivate(dir.iniFile()));
     QVERIFY(dir.read(QStringLiteral("Ravozuv.ini")).contains("=s3cret:fx"));
+}
+
+void tst_ServiceKeys::addressWithCredentialsIsPrivate_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("secret");
+    QTest::newRow("plain") << QStringLiteral("http://localhost:5000") << false;
+    QTest::newRow("user and password") << QStringLiteral("http://alice:pw@host:5000") << true;
+    QTest::newRow("user only") << QStringLiteral("https://alice@host/") << true;
+    QTest::newRow("unparsed") << QStringLiteral("http://al ice:p w@host") << true;
+}
+
+// Credentials inside a server's address are a secret like its key.
+void tst_ServiceKeys::addressWithCredentialsIsPrivate()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, secret);
+    TestProgramDir dir;
+    IniWriteString(dir.iniFile(), Service, QStringLiteral("Engine"), QStringLiteral("deepl"));
+    QVERIFY(QFile::permissions(dir.iniFile()) & QFile::ReadOther);
+    IniWriteString(dir.iniFile(), Service, QStringLiteral("ServerAddress"), address);
+    QCOMPARE(IsPrivate(dir.iniFile()), secret);
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceKeys)

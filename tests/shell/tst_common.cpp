@@ -14,6 +14,7 @@ class tst_Common : public QObject
     Q_OBJECT
 
 private slots:
+    void controlCharactersNeverReachABox();
     void finalStop_data();
     void finalStop();
     void errorsEndTheHandlerAndAreReported();
@@ -58,6 +59,17 @@ void tst_Common::finalStop()
     MessageRecorder recorder;
     ShowErrorReport(text);
     QCOMPARE(recorder.errors, QStringList{shown});
+}
+
+// A file name or a server's words with terminal escapes or other controls: shown without them.
+void tst_Common::controlCharactersNeverReachABox()
+{
+    MessageRecorder recorder;
+    ShowErrorReport(QStringLiteral("Unable to write to /x/\x1b]0;a\x07"
+                                   "b\u009bc"));
+    ShowPlainMessage(QStringLiteral("plain\x1b[2J text"));
+    QCOMPARE(recorder.errors, QStringList{QStringLiteral("Unable to write to /x/]0;abc.")});
+    QCOMPARE(recorder.messages, QStringList{QStringLiteral("plain[2J text")});
 }
 
 void tst_Common::errorsEndTheHandlerAndAreReported()

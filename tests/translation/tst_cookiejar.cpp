@@ -13,6 +13,7 @@ private slots:
     void matches_data();
     void matches();
     void laterCookieReplacesOrRemoves();
+    void jarIsBounded();
 };
 
 void TestCookieJar::matches_data()
@@ -81,6 +82,35 @@ void TestCookieJar::laterCookieReplacesOrRemoves()
     QCOMPARE(jar.HeaderValue(false, "h", "/t", Now), QByteArray("deep=x; NID=2"));
     jar.Store({"h\tFALSE\t/t\tFALSE\t" + QByteArray::number(Now - 10) + "\tdeep\tx"}, Now);
     QCOMPARE(jar.HeaderValue(false, "h", "/t", Now), QByteArray("NID=2"));
+}
+
+// 50 cookies per host, the oldest go first; none over 4 KB; a Cookie line under 8 KB that
+// leaves the oldest out.
+void TestCookieJar::jarIsBounded()
+{
+    const auto cookie = [](const QByteArray& host, int i, qsizetype size) {
+        return host + "\tFALSE\t/\tFALSE\t0\tc" + QByteArray::number(i) + '\t' +
+               QByteArray(size, 'v');
+    };
+    THttpCookieJar jar;
+    QList<QByteArray> lines;
+    for (int i = 0; i < 60; ++i)
+        lines << cookie("h", i, 10);
+    lines << cookie("other", 0, 10);
+    jar.Store(lines, Now);
+    QCOMPARE(jar.Count(), THttpCookieJar::MaxPerHost + 1);
+    const QByteArray kept = jar.HeaderValue(false, "h", "/", Now);
+    QVERIFY(!kept.contains("c9=") && kept.contains("c10=") && kept.contains("c59="));
+    QCOMPARE(jar.HeaderValue(false, "other", "/", Now), "c0=" + QByteArray(10, 'v'));
+
+    THttpCookieJar large;
+    large.Store({cookie("h", 1, 4094), cookie("h", 2, 4095)}, Now); // name and value: 4096, 4097
+    QCOMPARE(large.Count(), 1);
+    for (int i = 3; i < 10; ++i)
+        large.Store({cookie("h", i, 3000)}, Now);
+    const QByteArray line = large.HeaderValue(false, "h", "/", Now);
+    QVERIFY(QByteArray("Cookie: " + line + "\r\n").size() < THttpCookieJar::MaxLineBytes);
+    QVERIFY(line.contains("c9=") && line.contains("c8=") && !line.contains("c1="));
 }
 
 QTEST_GUILESS_MAIN(TestCookieJar)

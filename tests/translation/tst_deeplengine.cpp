@@ -40,9 +40,10 @@ QString Paragraphs(int count, int size, const QString& word = QStringLiteral("wo
     return paragraphs.join(QLatin1Char('\n'));
 }
 
+// DeepL's texts come back exactly as the service sent them.
 QString Expected(const QString& text)
 {
-    return GapAsTranslation(FakeTranslation(text));
+    return FakeTranslation(text);
 }
 
 struct TRun
@@ -86,7 +87,7 @@ private slots:
     void keyChoosesTheService();
     void languagesAndFormality_data();
     void languagesAndFormality();
-    void lineBreaksComeBackAsMarkup();
+    void lineBreaksComeBackExactly();
     void longTextIsSeveralTextsOfOneRequest();
     void requestsStayWithinTheBodyLimit();
     void batchesHoldAtMostFiftyTexts();
@@ -231,7 +232,7 @@ void TestDeepLEngine::languagesAndFormality()
     QCOMPARE(body.value(QLatin1String("formality")).toString(), sentFormality);
 }
 
-void TestDeepLEngine::lineBreaksComeBackAsMarkup()
+void TestDeepLEngine::lineBreaksComeBackExactly()
 {
     TRun run;
     const TTranslationResult result =
@@ -239,7 +240,7 @@ void TestDeepLEngine::lineBreaksComeBackAsMarkup()
     QVERIFY(result.Ok());
     QCOMPARE(TextsOf(run.service.Requests().at(0)),
              QStringList{QStringLiteral("one \"two\"\nthree\\four\tfive <b>&amp;")});
-    QCOMPARE(result.Text(), QStringLiteral("ONE \"TWO\"<br>THREE\\FOUR\tFIVE <B>&AMP;"));
+    QCOMPARE(result.Text(), QStringLiteral("ONE \"TWO\"\nTHREE\\FOUR\tFIVE <B>&AMP;"));
 }
 
 void TestDeepLEngine::longTextIsSeveralTextsOfOneRequest()

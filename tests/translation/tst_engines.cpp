@@ -182,8 +182,10 @@ void TestEngines::emptyAnswer()
         run.service.Enqueue(ModelServerStream({}));
     else
         run.service.Enqueue(TFakeReply::Json(R"({"sentences":[],"src":"en"})"));
+    // A piece without text for a text that has some is a failure, never a silent gap.
     const TTranslationResult result = run.Translate(QStringLiteral("Hello"));
-    QVERIFY(result.Ok());
+    QVERIFY(!result.Ok());
+    QCOMPARE(result.Failure().Kind, TFailureKind::Unreadable);
     QCOMPARE(result.Text(), QString());
 }
 
@@ -221,8 +223,10 @@ void TestEngines::longTextIsSplitAndJoined()
         QVERIFY(piece.endsWith(QLatin1String("something.")));
     }
     // The translation is every paragraph's, in source order, with its line breaks.
+    // The designed engine's line breaks come as "<br>"; any other engine's text exactly.
     QString expected = FakeTranslation(text);
-    expected.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    if (engine == EngineIds::GoogleClassic)
+        expected.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     QCOMPARE(result.Text(), expected);
     // One report per request, the last one with every chunk done.
     QCOMPARE(run.progress.size(), requests.size());

@@ -125,7 +125,7 @@ void TestLibreTranslateEngine::frenchToEnglish()
     const TTranslationResult result =
         run.Translate(QStringLiteral("Bonjour\nmonde"), FrenchToEnglish);
     QVERIFY(result.Ok());
-    QCOMPARE(result.Text(), QStringLiteral("BONJOUR<br>MONDE"));
+    QCOMPARE(result.Text(), QStringLiteral("BONJOUR\nMONDE")); // exactly as the server sent it
     const QJsonObject body = FakeRequest::JsonBody(run.service.Requests().at(0));
     QCOMPARE(body.value(QLatin1String("source")).toString(), QStringLiteral("fr"));
     QCOMPARE(body.value(QLatin1String("target")).toString(), QStringLiteral("en"));
@@ -155,7 +155,7 @@ void TestLibreTranslateEngine::longTextIsSeveralRequests()
     for (const auto& entry : sentByFirst)
         sent.append(entry.second);
     QCOMPARE(sent.join(QStringLiteral("\n\n")), text);
-    QCOMPARE(result.Text(), GapAsTranslation(FakeTranslation(text)));
+    QCOMPARE(result.Text(), FakeTranslation(text));
     QVERIFY(run.service.ConnectionCount() <= THttpClient::MaxInFlight); // kept connections
 }
 

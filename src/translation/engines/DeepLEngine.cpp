@@ -1,7 +1,6 @@
 #include "DeepLEngine.h"
 
 #include "JsonService.h"
-#include "TranslationText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -30,7 +29,7 @@ bool IsKeyText(const QString& key)
 }
 
 // The API's own words about a refusal: {"message": "...", "detail": "..."}.
-QString MessageOf(const QByteArray& body)
+QString MessageOf(const QByteArray& body, const QStringList& secrets)
 {
     QJsonDocument document;
     TTranslationFailure unused;
@@ -41,10 +40,10 @@ QString MessageOf(const QByteArray& body)
     const QString detail = root.value(QLatin1String("detail")).toString();
     if (!detail.isEmpty())
         message = message.isEmpty() ? detail : message + QStringLiteral(": ") + detail;
-    return ServerText(message);
+    return ServerText(message, secrets);
 }
 
-TTranslationFailure Refusal(const THttpAnswer& answer)
+TTranslationFailure Refusal(const THttpAnswer& answer, const QStringList& secrets)
 {
     // By the status alone: no body of DeepL's is Google's page.
     TTranslationFailure failure = FailureFromStatus(answer.Status, answer.StatusLine, {});
@@ -62,7 +61,7 @@ TTranslationFailure Refusal(const THttpAnswer& answer)
     default:
         break;
     }
-    const QString message = MessageOf(answer.Body);
+    const QString message = MessageOf(answer.Body, secrets);
     if (!message.isEmpty())
         failure.Reason = message;
     return failure;
@@ -210,16 +209,22 @@ THttpRequest TDeepLEngine::Request(const QStringList& chunks, const TLanguagePai
 
 TEngineReading TDeepLEngine::Read(const THttpAnswer& answer, int chunkCount, int) const
 {
-    TEngineReading reading = ReadDeepLAnswer(answer, chunkCount);
+    TEngineReading reading = ReadDeepLAnswer(answer, chunkCount, Secrets());
     if (reading.Failure)
-        reading.Failure = WithoutSecrets(*reading.Failure, {FOptions.Key});
+        reading.Failure = WithoutSecrets(*reading.Failure, Secrets());
     return reading;
+}
+
+QStringList TDeepLEngine::Secrets() const
+{
+    return {FOptions.Key};
 }
 
 std::optional<TTranslationFailure> TDeepLEngine::SettingsProblem() const
 {
     TTranslationFailure failure;
     failure.Kind = TFailureKind::Misconfigured;
+    failure.Setting = TFailureSetting::DeepLKey;
     if (FOptions.Key.isEmpty())
         failure.Detail = QStringLiteral("No DeepL key is set.");
     else if (!IsKeyText(FOptions.Key))
@@ -230,12 +235,13 @@ std::optional<TTranslationFailure> TDeepLEngine::SettingsProblem() const
     return failure;
 }
 
-TEngineReading ReadDeepLAnswer(const THttpAnswer& answer, int chunkCount)
+TEngineReading ReadDeepLAnswer(const THttpAnswer& answer, int chunkCount,
+                               const QStringList& secrets)
 {
     if (answer.Failure)
         return TEngineReading::Failed(*answer.Failure);
     if (!answer.IsSuccess())
-        return TEngineReading::Failed(Refusal(answer));
+        return TEngineReading::Failed(Refusal(answer, secrets));
     QJsonDocument document;
     TTranslationFailure failure;
     if (!ReadJsonBody(answer.Body, document, failure))
@@ -253,7 +259,7 @@ TEngineReading ReadDeepLAnswer(const THttpAnswer& answer, int chunkCount)
         const QJsonValue text = element.toObject().value(QLatin1String("text"));
         if (!text.isString())
             return Unreadable(QStringLiteral("A translation in the answer holds no text."));
-        texts.append(GapAsTranslation(text.toString()));
+        texts.append(text.toString());
     }
     return TEngineReading::Translated(texts);
 }

@@ -64,6 +64,7 @@ public:
                          int attempt) const override;
     TEngineReading Read(const THttpAnswer& answer, int chunkCount, int attempt) const override;
     std::optional<TTranslationFailure> SettingsProblem() const override;
+    QStringList Secrets() const override;
 
     const QByteArray& BaseUrl() const { return FBaseUrl; }
     // The JSON body of a request for these texts.
@@ -74,7 +75,9 @@ private:
     QByteArray FBaseUrl;
 };
 
-// Reads an answer of DeepL's: chunkCount translations (line breaks as "<br>"), or the failure
-// it stands for: 401/403 KeyRefused, 456 QuotaExceeded, 429/529 RateLimited, 413 TooLong,
-// 5xx ServerError, any other status BadStatus; the API's "message" is the reason.
-TEngineReading ReadDeepLAnswer(const THttpAnswer& answer, int chunkCount);
+// Reads an answer of DeepL's: chunkCount translations exactly as sent, or the failure it stands
+// for: 401/403 KeyRefused, 456 QuotaExceeded, 429/529 RateLimited, 413 TooLong, 5xx
+// ServerError, any other status BadStatus; the API's "message" is the reason, with the secrets
+// masked before it is cut to length.
+TEngineReading ReadDeepLAnswer(const THttpAnswer& answer, int chunkCount,
+                               const QStringList& secrets = {});

@@ -24,6 +24,10 @@ struct TChunkLimit
     bool Fits(QStringView text) const;
 };
 
+// The least budget a chunk may have: an engine whose settings leave less (a very long service
+// address) cannot work.
+inline constexpr qsizetype MinChunkBudget = 500;
+
 // What an engine read from one answer: one text per chunk of the request, a failure, or the
 // wish to send the request again (as attempt + 1).
 struct TEngineReading
@@ -35,6 +39,13 @@ struct TEngineReading
     static TEngineReading Translated(QStringList texts);
     static TEngineReading Failed(TTranslationFailure failure);
     static TEngineReading TryAgain();
+};
+
+// The form of the texts an engine reads from its answers.
+enum class TTextForm
+{
+    Exact,    // as the service sent them, line breaks and all
+    Designed, // the designed service's: line breaks as "<br>", with the escapes the fix-ups mend
 };
 
 // A translation service, as the chunk orchestration (TranslateText) drives it. The engine only
@@ -69,6 +80,12 @@ public:
     // How many of its requests may run at once, at most THttpClient::MaxInFlight (the default):
     // a server that answers one request at a time gains nothing from more.
     virtual int MaxInFlight() const;
+    // The form of the texts Read gives; by default exact.
+    virtual TTextForm TextForm() const { return TTextForm::Exact; }
+
+    // What the engine's settings hold that no one may read (keys, credentials), to be masked in
+    // every text shown; none by default.
+    virtual QStringList Secrets() const { return {}; }
 };
 
 // The engines the program offers, by their names in the settings.

@@ -3,14 +3,14 @@
 #include "ClassicRequest.h"
 #include "ResultReader.h"
 
-TTranslationResult ReadGoogleAnswer(const THttpAnswer& answer)
+TTranslationResult ReadGoogleAnswer(const THttpAnswer& answer, TTextForm form)
 {
     if (answer.Failure)
         return TTranslationResult::Failed(*answer.Failure);
     if (!answer.IsSuccess())
         return TTranslationResult::Failed(
             FailureFromStatus(answer.Status, answer.StatusLine, answer.Body));
-    return ReadSentences(answer.Body);
+    return ReadSentences(answer.Body, form == TTextForm::Designed);
 }
 
 TGoogleClassicEngine::TGoogleClassicEngine(QByteArray baseUrl) : FBaseUrl(std::move(baseUrl)) {}

@@ -17,11 +17,15 @@ public:
     THttpRequest Request(const QStringList& chunks, const TLanguagePair& languages,
                          int attempt) const override;
     TEngineReading Read(const THttpAnswer& answer, int chunkCount, int attempt) const override;
+    // The designed reader's: line breaks as "<br>", escapes left for the fix-ups.
+    TTextForm TextForm() const override { return TTextForm::Designed; }
 
 private:
     QByteArray FBaseUrl;
 };
 
-// Reads a successful answer of Google's service: the designed reader over the body decoded as
-// UTF-8. Any other answer becomes the failure it stands for.
-TTranslationResult ReadGoogleAnswer(const THttpAnswer& answer);
+// Reads a successful answer of Google's service: the sentences reader over the body decoded as
+// UTF-8, in the designed form (escaped CR LF as "<br>") or exactly. Any other answer becomes
+// the failure it stands for.
+TTranslationResult ReadGoogleAnswer(const THttpAnswer& answer,
+                                    TTextForm form = TTextForm::Designed);

@@ -49,7 +49,7 @@ TEngineReading TGoogleWebEngine::Read(const THttpAnswer& answer, int, int attemp
 {
     if (attempt == 0 && answer.Arrived() && (answer.Status == 429 || answer.Status == 503))
         return TEngineReading::TryAgain();
-    const TTranslationResult result = ReadGoogleAnswer(answer);
+    const TTranslationResult result = ReadGoogleAnswer(answer, TTextForm::Exact);
     if (!result.Ok())
         return TEngineReading::Failed(result.Failure());
     return TEngineReading::Translated({result.Text()});

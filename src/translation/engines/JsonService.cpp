@@ -135,11 +135,7 @@ bool ReadJsonBody(const QByteArray& body, QJsonDocument& document, TTranslationF
 
 QString ServerText(const QString& text, const QStringList& secrets)
 {
-    QString clean = text;
-    for (const QString& secret : secrets) {
-        if (!secret.isEmpty())
-            clean.replace(secret, QStringLiteral("…"));
-    }
+    const QString clean = MaskSecrets(text, secrets);
     QString line;
     line.reserve(clean.size());
     bool blank = false;
@@ -161,17 +157,6 @@ QString ServerText(const QString& text, const QStringList& secrets)
         line += QStringLiteral("…");
     }
     return line;
-}
-
-TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringList& secrets)
-{
-    for (const QString& secret : secrets) {
-        if (secret.isEmpty())
-            continue;
-        failure.Reason.replace(secret, QStringLiteral("…"));
-        failure.Detail.replace(secret, QStringLiteral("…"));
-    }
-    return failure;
 }
 
 QByteArray ServerBaseUrl(const QString& address)

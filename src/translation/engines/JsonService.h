@@ -30,12 +30,9 @@ bool ReadJsonBody(const QByteArray& body, QJsonDocument& document, TTranslationF
 inline constexpr qsizetype MaxServerTextLength = 300;
 
 // A text of a server's (an error message) fit to be shown on one line: every secret in it
-// replaced by "…", control characters and runs of blanks as one blank, trimmed, and cut to
-// MaxServerTextLength characters.
+// replaced by "…" (MaskSecrets, before anything is cut), control characters and runs of blanks as
+// one blank, trimmed, and cut to MaxServerTextLength characters.
 QString ServerText(const QString& text, const QStringList& secrets = {});
-
-// The failure with every secret taken out of its reason and detail.
-TTranslationFailure WithoutSecrets(TTranslationFailure failure, const QStringList& secrets);
 
 // The user's own servers (LibreTranslate, a model server): their addresses.
 

@@ -39,12 +39,12 @@ bool AnyNames(const QStringList& codes, QLatin1String language)
 
 } // namespace
 
-TServerLanguagesCheck ReadServerLanguages(const THttpAnswer& answer)
+TServerLanguagesCheck ReadServerLanguages(const THttpAnswer& answer, const QStringList& secrets)
 {
     if (answer.Failure)
         return Failed(*answer.Failure);
     if (!answer.IsSuccess())
-        return Failed(LibreTranslateRefusal(answer));
+        return Failed(LibreTranslateRefusal(answer, secrets));
     QJsonDocument document;
     TTranslationFailure failure;
     if (!ReadJsonBody(answer.Body, document, failure))
@@ -90,9 +90,11 @@ TServerLanguagesCheck CheckServerLanguages(THttpClient& http, const TLibreTransl
     request.Headers = LibreTranslateHeaders(engine.BaseUrl());
     request.FreshConnection = false;
     try {
-        TServerLanguagesCheck check = ReadServerLanguages(http.Send(request));
+        const QStringList secrets = LibreTranslateSecrets(options);
+        TServerLanguagesCheck check = ReadServerLanguages(http.Send(request), secrets);
         if (check.Failure)
-            check.Failure = WithoutSecrets(*check.Failure, {options.Key});
+            check.Failure =
+                WithoutSecrets(*check.Failure, secrets + QStringList{http.Proxy.Password});
         return check;
     } catch (const std::exception& error) {
         TTranslationFailure failure;

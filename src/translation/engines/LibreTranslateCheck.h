@@ -28,7 +28,8 @@ struct TServerLanguagesCheck
 };
 
 // Reads an answer to GET /languages; a refusal is read as a translation's would be.
-TServerLanguagesCheck ReadServerLanguages(const THttpAnswer& answer);
+TServerLanguagesCheck ReadServerLanguages(const THttpAnswer& answer,
+                                          const QStringList& secrets = {});
 
 // Asks the server at the options' address which languages it offers: one GET over the client
 // (Busy while the client waits for another request). Settings that cannot work give

@@ -1,6 +1,6 @@
 #include "LibreTranslateEngine.h"
 
-#include "TranslationText.h"
+#include "JsonService.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,13 +8,13 @@
 namespace {
 
 // The server's own words about a refusal: {"error": "..."}.
-QString ErrorOf(const QByteArray& body)
+QString ErrorOf(const QByteArray& body, const QStringList& secrets)
 {
     QJsonDocument document;
     TTranslationFailure unused;
     if (!ReadJsonBody(body, document, unused) || !document.isObject())
         return QString();
-    return ServerText(document.object().value(QLatin1String("error")).toString());
+    return ServerText(document.object().value(QLatin1String("error")).toString(), secrets);
 }
 
 TEngineReading Unreadable(const QString& detail)
@@ -86,16 +86,38 @@ THttpRequest TLibreTranslateEngine::Request(const QStringList& chunks,
 
 TEngineReading TLibreTranslateEngine::Read(const THttpAnswer& answer, int chunkCount, int) const
 {
-    TEngineReading reading = ReadLibreTranslateAnswer(answer, chunkCount);
+    const QStringList secrets = Secrets();
+    TEngineReading reading = ReadLibreTranslateAnswer(answer, chunkCount, secrets);
     if (reading.Failure)
-        reading.Failure = WithoutSecrets(*reading.Failure, {FOptions.Key});
+        reading.Failure = WithoutSecrets(*reading.Failure, secrets);
     return reading;
+}
+
+QStringList TLibreTranslateEngine::Secrets() const
+{
+    return LibreTranslateSecrets(FOptions);
+}
+
+QStringList LibreTranslateSecrets(const TLibreTranslateOptions& options)
+{
+    QStringList secrets{options.Key};
+    const QUrl url(options.Address.trimmed());
+    if (!url.password().isEmpty()) {
+        secrets << url.userInfo(QUrl::FullyEncoded)
+                << url.userName(QUrl::FullyDecoded) + QLatin1Char(':') +
+                       url.password(QUrl::FullyDecoded)
+                << url.password(QUrl::FullyEncoded) << url.password(QUrl::FullyDecoded);
+    } else if (!url.userName().isEmpty()) {
+        secrets << url.userName(QUrl::FullyEncoded) << url.userName(QUrl::FullyDecoded);
+    }
+    return secrets;
 }
 
 std::optional<TTranslationFailure> TLibreTranslateEngine::SettingsProblem() const
 {
     TTranslationFailure failure;
     failure.Kind = TFailureKind::Misconfigured;
+    failure.Setting = TFailureSetting::ServerAddress;
     if (FOptions.Address.trimmed().isEmpty())
         failure.Detail = QStringLiteral("No server address is set.");
     else if (FBaseUrl.isEmpty())
@@ -106,11 +128,11 @@ std::optional<TTranslationFailure> TLibreTranslateEngine::SettingsProblem() cons
     return failure;
 }
 
-TTranslationFailure LibreTranslateRefusal(const THttpAnswer& answer)
+TTranslationFailure LibreTranslateRefusal(const THttpAnswer& answer, const QStringList& secrets)
 {
     // By the status alone (no body: a server's page is not Google's), then by the server's words.
     TTranslationFailure failure = FailureFromStatus(answer.Status, answer.StatusLine, {});
-    const QString error = ErrorOf(answer.Body);
+    const QString error = ErrorOf(answer.Body, secrets);
     const bool aboutKey = error.contains(QLatin1String("key"), Qt::CaseInsensitive);
     const bool aboutLimit = error.contains(QLatin1String("limit"), Qt::CaseInsensitive);
     if (answer.Status == 400 && aboutLimit)
@@ -122,12 +144,13 @@ TTranslationFailure LibreTranslateRefusal(const THttpAnswer& answer)
     return failure;
 }
 
-TEngineReading ReadLibreTranslateAnswer(const THttpAnswer& answer, int chunkCount)
+TEngineReading ReadLibreTranslateAnswer(const THttpAnswer& answer, int chunkCount,
+                                        const QStringList& secrets)
 {
     if (answer.Failure)
         return TEngineReading::Failed(*answer.Failure);
     if (!answer.IsSuccess())
-        return TEngineReading::Failed(LibreTranslateRefusal(answer));
+        return TEngineReading::Failed(LibreTranslateRefusal(answer, secrets));
     QJsonDocument document;
     TTranslationFailure failure;
     if (!ReadJsonBody(answer.Body, document, failure))
@@ -148,7 +171,7 @@ TEngineReading ReadLibreTranslateAnswer(const THttpAnswer& answer, int chunkCoun
     for (const QJsonValue& text : list) {
         if (!text.isString())
             return Unreadable(QStringLiteral("A translation in the answer is not text."));
-        texts.append(GapAsTranslation(text.toString()));
+        texts.append(text.toString());
     }
     return TEngineReading::Translated(texts);
 }

@@ -33,6 +33,7 @@ public:
                          int attempt) const override;
     TEngineReading Read(const THttpAnswer& answer, int chunkCount, int attempt) const override;
     std::optional<TTranslationFailure> SettingsProblem() const override;
+    QStringList Secrets() const override;
 
     const QByteArray& BaseUrl() const { return FBaseUrl; }
     const TLibreTranslateOptions& Options() const { return FOptions; }
@@ -48,8 +49,15 @@ QList<THttpHeader> LibreTranslateHeaders(const QByteArray& baseUrl);
 // The failure a refusal of the server's stands for, its "error" text as the reason: 429
 // RateLimited; 413, and 400 about a limit, TooLong; 400 or 403 about the API key KeyRefused;
 // other 403 Refused; 5xx ServerError; anything else BadStatus.
-TTranslationFailure LibreTranslateRefusal(const THttpAnswer& answer);
+// The secrets are masked in that reason before it is cut to length.
+TTranslationFailure LibreTranslateRefusal(const THttpAnswer& answer,
+                                          const QStringList& secrets = {});
 
-// Reads an answer of the server's: chunkCount translations (one text, or a list for several;
-// line breaks as "<br>"), or the failure it stands for.
-TEngineReading ReadLibreTranslateAnswer(const THttpAnswer& answer, int chunkCount);
+// Reads an answer of the server's: chunkCount translations (one text, or a list for several)
+// exactly as sent, or the failure it stands for.
+TEngineReading ReadLibreTranslateAnswer(const THttpAnswer& answer, int chunkCount,
+                                        const QStringList& secrets = {});
+
+// The secrets of a server's settings: its key, and the credentials an address may hold
+// ("http://user:password@host"), as written and percent-decoded.
+QStringList LibreTranslateSecrets(const TLibreTranslateOptions& options);

@@ -42,8 +42,26 @@ void THttpCookieJar::Store(const QList<QByteArray>& netscapeLines, qint64 nowSec
             return kept.Domain == cookie.Domain && kept.Path == cookie.Path &&
                    kept.Name == cookie.Name;
         });
-        if (cookie.Expires == 0 || cookie.Expires > nowSeconds)
-            FCookies.append(cookie);
+        if (cookie.Name.size() + cookie.Value.size() > MaxCookieBytes)
+            continue;
+        if (cookie.Expires == 0 || cookie.Expires > nowSeconds) {
+            FCookies.append(cookie); // the newest last
+            DropOldestOf(cookie.Domain);
+        }
+    }
+}
+
+void THttpCookieJar::DropOldestOf(const QByteArray& domain)
+{
+    const auto sameDomain = [&](const TCookie& kept) { return kept.Domain == domain; };
+    qsizetype count = std::count_if(FCookies.cbegin(), FCookies.cend(), sameDomain);
+    for (auto it = FCookies.begin(); count > MaxPerHost && it != FCookies.end();) {
+        if (sameDomain(*it)) {
+            it = FCookies.erase(it);
+            --count;
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -81,6 +99,16 @@ QByteArray THttpCookieJar::HeaderValue(bool secure, const QByteArray& host, cons
             !PathMatches(cookie.Path, path))
             continue;
         matching.append(&cookie);
+    }
+    // The newest that fit under the line's bound: kept cookies are in age order.
+    qsizetype length = 0;
+    for (qsizetype i = matching.size() - 1; i >= 0; --i) {
+        const qsizetype size = matching[i]->Name.size() + 1 + matching[i]->Value.size() + 2;
+        if (length + size >= MaxLineBytes - 8) { // "Cookie: " goes before it
+            matching.remove(0, i + 1);
+            break;
+        }
+        length += size;
     }
     std::stable_sort(matching.begin(), matching.end(), [](const TCookie* a, const TCookie* b) {
         return a->Path.size() > b->Path.size();

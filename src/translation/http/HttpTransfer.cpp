@@ -1,5 +1,7 @@
 #include "HttpTransfer.h"
 
+#include <algorithm>
+
 namespace {
 
 using TList = std::unique_ptr<curl_slist, THttpTransfer::TListDeleter>;
@@ -76,6 +78,7 @@ std::optional<TTranslationFailure> SetUpProxy(THttpTransfer& transfer, const TPr
     if (proxy.Port < 0 || proxy.Port > 65535) {
         TTranslationFailure failure;
         failure.Kind = TFailureKind::Misconfigured;
+        failure.Setting = TFailureSetting::Proxy;
         failure.Detail = QStringLiteral("Invalid proxy port %1.").arg(proxy.Port);
         return failure;
     }
@@ -93,6 +96,29 @@ std::optional<TTranslationFailure> SetUpProxy(THttpTransfer& transfer, const TPr
     return std::nullopt;
 }
 
+// Codes that, once the request has gone out, mean the answer itself was broken: bytes that are
+// not HTTP, headers past libcurl's bound, bad chunking, a connection reset while answering.
+bool IsBrokenAnswer(CURLcode code)
+{
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL: // "Received HTTP/0.9 when not allowed"
+    case CURLE_RECV_ERROR:
+    case CURLE_OUT_OF_MEMORY: // headers too large
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RequestWasSent(THttpTransfer& transfer)
+{
+    long size = 0;
+    return curl_easy_getinfo(transfer.Easy.get(), CURLINFO_REQUEST_SIZE, &size) == CURLE_OK &&
+           size > 0;
+}
+
 } // namespace
 
 std::optional<TTranslationFailure> SetUpTransfer(THttpTransfer& transfer,
@@ -105,7 +131,21 @@ std::optional<TTranslationFailure> SetUpTransfer(THttpTransfer& transfer,
         throw std::bad_alloc();
     CURL* e = transfer.Easy.get();
     const THttpRequest& request = transfer.Request;
-    transfer.MaxSize = limits.MaxAnswerSize;
+    transfer.MaxSize = request.MaxAnswerSize > 0
+                           ? std::min(request.MaxAnswerSize, limits.MaxAnswerSize)
+                           : limits.MaxAnswerSize;
+    auto total = request.Streamed ? limits.StreamedTotal : limits.Total;
+    if (request.Deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            *request.Deadline - THttpTransfer::Clock::now());
+        if (left.count() <= 0) {
+            TTranslationFailure failure;
+            failure.Kind = TFailureKind::TimedOut;
+            failure.Detail = HttpMessages::ReadTimedOut;
+            return failure;
+        }
+        total = std::min(total, left);
+    }
 
     curl_easy_setopt(e, CURLOPT_URL, request.Url.constData());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -125,13 +165,12 @@ std::optional<TTranslationFailure> SetUpTransfer(THttpTransfer& transfer,
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, request.FreshConnection ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.Connect.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
-                     long((request.Streamed ? limits.StreamedTotal : limits.Total).count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(total.count()));
     const qint64 seconds = std::max<qint64>(1, limits.LowSpeedWindow.count());
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(seconds));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT,
                      long(std::max<qint64>(1, limits.LowSpeedBytes / seconds)));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.MaxAnswerSize));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.MaxSize));
     // The cookie engine reads what this answer sets; nothing is loaded into it, so it sends
     // nothing itself and our Cookie line stays last.
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
@@ -191,19 +230,21 @@ TTranslationFailure FailureFromCurl(CURLcode code, const char* errorBuffer)
     return failure;
 }
 
-THttpAnswer TransferAnswer(THttpTransfer& transfer, CURLcode code, const THttpLimits& limits)
+THttpAnswer TransferAnswer(THttpTransfer& transfer, CURLcode code, const THttpLimits&)
 {
     THttpAnswer answer;
     if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         TTranslationFailure failure;
         failure.Kind = TFailureKind::Unreadable;
-        failure.Detail = HttpMessages::AnswerTooLarge(limits.MaxAnswerSize);
+        failure.Detail = HttpMessages::AnswerTooLarge(transfer.MaxSize);
         answer.Failure = failure;
         return answer;
     }
     if (code != CURLE_OK) {
         answer.Failure = FailureFromCurl(code, transfer.ErrorBuffer);
         answer.Cut = code == CURLE_PARTIAL_FILE;
+        if (IsBrokenAnswer(code) && RequestWasSent(transfer))
+            answer.Failure->Kind = TFailureKind::Unreadable;
         return answer;
     }
     long status = 0;

@@ -58,6 +58,10 @@ struct THttpRequest
     // An answer that keeps arriving as it is made (server-sent events of a model writing its
     // text): bounded by silence, the low speed and the longer StreamedTotal, not by Total.
     bool Streamed = false;
+    // Bounds of this request beyond the client's own: the largest answer (0: the client's) and
+    // the moment by which it must have ended (none: the client's time limits alone).
+    qint64 MaxAnswerSize = 0;
+    std::optional<std::chrono::steady_clock::time_point> Deadline;
 };
 
 // What came back for one request: the answer's status line, status and body, or why there is

@@ -61,7 +61,7 @@ void ParseTranslation(const QString& answer, QString& translatedText, QString& e
     }
 }
 
-TTranslationResult ReadSentences(const QByteArray& body)
+TTranslationResult ReadSentences(const QByteArray& body, bool designedLineBreaks)
 {
     TTranslationFailure unreadable;
     unreadable.Kind = TFailureKind::Unreadable;
@@ -72,7 +72,8 @@ TTranslationResult ReadSentences(const QByteArray& body)
             unreadable.Detail = QStringLiteral("The answer is not well-formed UTF-8.");
             return TTranslationResult::Failed(unreadable);
         }
-        answer.replace(QLatin1String("\\r\\n"), QLatin1String("<br>"));
+        if (designedLineBreaks)
+            answer.replace(QLatin1String("\\r\\n"), QLatin1String("<br>"));
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8(), &parseError);
         QString text;

@@ -18,5 +18,7 @@ inline const QString ParseFailed = QStringLiteral("ERROR: Failed to parse transl
 void ParseTranslation(const QString& answer, QString& translatedText, QString& errorText);
 
 // The translated text of a service answer's body (UTF-8 JSON, read as ParseTranslation reads
-// it), or Unreadable when the body is not well-formed UTF-8 or not such an answer. Never throws.
-TTranslationResult ReadSentences(const QByteArray& body);
+// it), or Unreadable when the body is not well-formed UTF-8 or not such an answer. Without
+// designedLineBreaks the escaped \r\n is read as the JSON escapes it is: the text comes back
+// exactly as the service sent it. Never throws.
+TTranslationResult ReadSentences(const QByteArray& body, bool designedLineBreaks = true);

@@ -13,6 +13,26 @@ QString TrimControlCharacters(const QString& text)
     return text.mid(first, last - first);
 }
 
+QString WithoutControlCharacters(const QString& text)
+{
+    const auto isControl = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F);
+    };
+    qsizetype first = 0;
+    while (first < text.size() && !isControl(text[first]))
+        ++first;
+    if (first == text.size())
+        return text;
+    QString clean = text.left(first);
+    clean.reserve(text.size());
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (!isControl(text[i]))
+            clean += text[i];
+    }
+    return clean;
+}
+
 QString TranslationToMarkup(const QString& translated)
 {
     const QString lineBreak = QStringLiteral("<br>");

@@ -11,6 +11,11 @@
 // breaks, tabs, other control characters); inner ones stay.
 QString TrimControlCharacters(const QString& text);
 
+// The text without the control characters that a terminal or a message line would act on: C0
+// controls other than tab, line feed and carriage return, DEL, and the C1 controls
+// (U+0080-U+009F). Everything else stays as it is. Linear in the text's length.
+QString WithoutControlCharacters(const QString& text);
+
 // A translated text as markup: "<" and ">" are escaped so they show as they are, except in the
 // "<br>" line breaks of the result; "&" stays, so entity references show as their characters.
 QString TranslationToMarkup(const QString& translated);
