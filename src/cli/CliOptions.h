@@ -15,8 +15,8 @@ struct TCliOptions
     // The two files' names as the system has them (the bytes of the arguments).
     QByteArray InputFileNative;
     QByteArray ConfigFileNative;
-    int TimeoutSeconds = 0; // the whole text's deadline; 0: the default
-    QStringList Words;      // the text, as separate arguments
+    int TimeoutSeconds = 0;  // the whole text's deadline; 0: the default
+    QStringList Words;       // the text, as separate arguments
     bool Dictionary = false; // look the text up in the dictionary instead of translating it
     bool Quiet = false;
     bool Help = false;

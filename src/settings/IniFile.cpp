@@ -141,11 +141,15 @@ bool HoldsSecret(const TIniText& ini)
             return true;
     }
     // "scheme://user:password@host/…": an '@' in the authority, parsed or not.
-    const QString address = Find(ini.lines, IniKeys::Service, IniKeys::ServerAddress).value;
-    const qsizetype start = address.indexOf(QLatin1String("://"));
-    const QString authority =
-        address.mid(start < 0 ? 0 : start + 3).section(QLatin1Char('/'), 0, 0);
-    return !QUrl(address.trimmed()).userInfo().isEmpty() || authority.contains(QLatin1Char('@'));
+    for (const QString& key : {IniKeys::ServerAddress, IniKeys::ModelServerAddress}) {
+        const QString address = Find(ini.lines, IniKeys::Service, key).value;
+        const qsizetype start = address.indexOf(QLatin1String("://"));
+        const QString authority =
+            address.mid(start < 0 ? 0 : start + 3).section(QLatin1Char('/'), 0, 0);
+        if (!QUrl(address.trimmed()).userInfo().isEmpty() || authority.contains(QLatin1Char('@')))
+            return true;
+    }
+    return false;
 }
 
 // A file marked read-only is refused, and so is a write into a folder marked read-only, where

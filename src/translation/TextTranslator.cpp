@@ -6,7 +6,8 @@ namespace {
 
 // Waits for the answers of a translation's requests, one after another.
 TTranslationResult WaitForTranslation(THttpClient& http, TTranslationBatches& batches,
-                                      const TTranslationProgress& progress, const TTextLimits& limits)
+                                      const TTranslationProgress& progress,
+                                      const TTextLimits& limits)
 {
     batches.SubmitAll();
     THttpClient::TRequestId id = 0;

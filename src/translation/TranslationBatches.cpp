@@ -20,8 +20,8 @@ TTranslationFailure Unreadable(int status, const QString& detail)
 TTranslationBatches::TTranslationBatches(THttpClient& http, const TEngine& engine,
                                          const TLanguagePair& languages, TTextSplit split,
                                          const TTextLimits& limits)
-    : FHttp(http), FEngine(engine), FLanguages(languages), FSplit(std::move(split)), FBudget(limits),
-      FMaxInFlight(std::clamp(engine.MaxInFlight(), 1, THttpClient::MaxInFlight))
+    : FHttp(http), FEngine(engine), FLanguages(languages), FSplit(std::move(split)),
+      FBudget(limits), FMaxInFlight(std::clamp(engine.MaxInFlight(), 1, THttpClient::MaxInFlight))
 {
     FTranslated.resize(FSplit.Chunks.size());
 }
@@ -74,9 +74,10 @@ std::optional<TTranslationFailure> TTranslationBatches::Take(THttpClient::TReque
     if (reading.Failure)
         return reading.Failure;
     if (reading.Texts.size() != count)
-        return Unreadable(answer.Status, QStringLiteral("The answer holds %1 translations for %2 texts.")
-                                             .arg(reading.Texts.size())
-                                             .arg(count));
+        return Unreadable(answer.Status,
+                          QStringLiteral("The answer holds %1 translations for %2 texts.")
+                              .arg(reading.Texts.size())
+                              .arg(count));
     for (int i = 0; i < count; ++i) {
         if (reading.Texts[i].isEmpty()) // a chunk is never empty: a lost piece, not a translation
             return Unreadable(answer.Status,

@@ -95,8 +95,9 @@ void TTranslationRun::End(const TTranslationResult& result)
 {
     const QStringList secrets = TranslationSecrets(FHttp, *FEngine);
     Release();
-    emit Finished(result.Ok() ? result
-                              : TTranslationResult::Failed(WithoutSecrets(result.Failure(), secrets)));
+    emit Finished(result.Ok()
+                      ? result
+                      : TTranslationResult::Failed(WithoutSecrets(result.Failure(), secrets)));
 }
 
 void TTranslationRun::Stop()

@@ -1,5 +1,6 @@
 #include "ModelServerEngine.h"
 
+#include "LibreTranslateEngine.h"
 #include "TranslationText.h"
 
 #include <QJsonArray>
@@ -306,7 +307,7 @@ TEngineReading TModelServerEngine::Read(const THttpAnswer& answer, int chunkCoun
 
 TTranslationFailure TModelServerEngine::Shown(TTranslationFailure failure) const
 {
-    failure = WithoutSecrets(failure, {FOptions.Key});
+    failure = WithoutSecrets(failure, Secrets());
     failure.ServerAddress = ShownServerAddress(FBaseUrl);
     return failure;
 }
@@ -349,4 +350,10 @@ TTranslationFailure ModelServerRefusal(const THttpAnswer& answer)
     if (!words.isEmpty())
         failure.Reason = words;
     return failure;
+}
+
+QStringList TModelServerEngine::Secrets() const
+{
+    // The key, and credentials inside the address, as for a LibreTranslate server.
+    return LibreTranslateSecrets(TLibreTranslateOptions{FOptions.Address, FOptions.Key});
 }

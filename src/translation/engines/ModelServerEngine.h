@@ -66,6 +66,7 @@ public:
     TEngineReading Read(const THttpAnswer& answer, int chunkCount, int attempt) const override;
     std::optional<TTranslationFailure> SettingsProblem() const override;
     int MaxInFlight() const override;
+    QStringList Secrets() const override;
 
     const QByteArray& BaseUrl() const { return FBaseUrl; }
     const TModelServerOptions& Options() const { return FOptions; }
