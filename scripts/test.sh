@@ -17,6 +17,9 @@ export RAVOZUV_WARNINGS_AS_ERRORS=1
 scripts/setup.sh
 # The Debian package's checks (label package) use Debian's packaging tools and validators.
 ensure_packages dpkg-dev file lintian desktop-file-utils appstream
+# The desktop suites (label desktop) run on a virtual X display with a private session bus,
+# driven by XTest and another program's clipboard.
+ensure_packages xvfb xauth xclip xdotool dbus-daemon
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
 if [ "${RAVOZUV_SANITIZE:-1}" != 0 ]; then
