@@ -17,10 +17,10 @@ export RAVOZUV_WARNINGS_AS_ERRORS=1
 scripts/setup.sh
 # The Debian package's checks (label package) use Debian's packaging tools and validators.
 ensure_packages dpkg-dev file lintian desktop-file-utils appstream
-# The desktop tests (label desktop): the language detector is measured on Debian's manual pages
-# in English and French, rendered by man; the pop-up is driven under Xvfb with XTest keys and the
-# primary selection, on a private session bus.
-ensure_packages manpages manpages-fr man-db groff-base xvfb xauth xdotool xclip dbus
+# The desktop suites (label desktop) run on a virtual X display with a private session bus,
+# driven by XTest and another program's clipboard and primary selection; the language detector
+# is measured on Debian's manual pages in English and French, rendered by man.
+ensure_packages xvfb xauth xclip xdotool dbus-daemon manpages manpages-fr man-db groff-base
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
 if [ "${RAVOZUV_SANITIZE:-1}" != 0 ]; then
