@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <mutex>
@@ -16,6 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long one wait for network activity lasts before events are processed again.
 constexpr std::chrono::milliseconds PumpInterval{20};
+// How often requests driven from the event loop are advanced.
+constexpr std::chrono::milliseconds EventLoopStep{10};
 
 void InitCurlOnce()
 {
@@ -68,6 +71,7 @@ THttpClient::THttpClient(QByteArray baseUrl, std::chrono::milliseconds connectTi
 THttpClient::~THttpClient()
 {
     *FAlive = false;
+    FPump.reset();
     for (auto& [id, transfer] : FActive)
         curl_multi_remove_handle(Multi(FMulti), transfer->Easy.get());
     FActive.clear();
@@ -96,6 +100,7 @@ THttpClient::TRequestId THttpClient::Submit(const THttpRequest& request)
 {
     const TRequestId id = FNextId++;
     FQueued.emplace_back(id, request);
+    SchedulePump();
     return id;
 }
 
@@ -197,22 +202,33 @@ void THttpClient::PollNetwork()
     curl_multi_poll(Multi(FMulti), nullptr, 0, int(wait.count()), nullptr);
 }
 
+void THttpClient::Advance()
+{
+    StartQueued();
+    CollectFinished();
+    ExpireSilent();
+    StartQueued();
+}
+
+bool THttpClient::TakeDone(TRequestId& id, THttpAnswer& answer)
+{
+    if (FDone.empty())
+        return false;
+    id = FDone.front().first;
+    answer = std::move(FDone.front().second);
+    FDone.pop_front();
+    return true;
+}
+
 bool THttpClient::WaitForAnswer(TRequestId& id, THttpAnswer& answer)
 {
     const std::shared_ptr<bool> alive = FAlive;
     for (;;) {
-        if (!FDone.empty()) {
-            id = FDone.front().first;
-            answer = std::move(FDone.front().second);
-            FDone.pop_front();
+        if (TakeDone(id, answer))
             return true;
-        }
         if (FQueued.empty() && FActive.empty())
             return false;
-        StartQueued();
-        CollectFinished();
-        ExpireSilent();
-        StartQueued();
+        Advance();
         if (!FDone.empty())
             continue;
         // A busy caller holds input back itself (TBusyScope); the window system's close box
@@ -230,6 +246,79 @@ bool THttpClient::WaitForAnswer(TRequestId& id, THttpAnswer& answer)
     }
 }
 
+void THttpClient::AdvanceWithoutWaiting()
+{
+    if (!FDone.empty() || (FQueued.empty() && FActive.empty()))
+        return;
+    try {
+        Advance();
+    } catch (const std::exception& error) { // no multi handle: nothing can go out
+        for (auto& [id, request] : FQueued)
+            Finish(id,
+                   FailedAnswer(TFailureKind::Unreachable, QString::fromLocal8Bit(error.what())));
+        FQueued.clear();
+    }
+}
+
+bool THttpClient::TakeAnswer(TRequestId& id, THttpAnswer& answer)
+{
+    AdvanceWithoutWaiting();
+    return TakeDone(id, answer);
+}
+
+void THttpClient::SetAnswerArrived(std::function<void()> arrived)
+{
+    FArrived = std::move(arrived);
+    SchedulePump();
+}
+
+void THttpClient::SchedulePump()
+{
+    if (!FArrived || PendingCount() == 0) {
+        if (FPump)
+            FPump->stop();
+        return;
+    }
+    if (!FPump) {
+        FPump = std::make_unique<QTimer>();
+        FPump->setInterval(EventLoopStep);
+        QObject::connect(FPump.get(), &QTimer::timeout, [this] { Pump(); });
+    }
+    if (!FPump->isActive())
+        FPump->start();
+}
+
+void THttpClient::Pump()
+{
+    AdvanceWithoutWaiting();
+    if (!FDone.empty() && FArrived) {
+        const std::shared_ptr<bool> alive = FAlive;
+        const std::function<void()> arrived = FArrived;
+        arrived();
+        if (!*alive)
+            return;
+    }
+    SchedulePump();
+}
+
+void THttpClient::Cancel(TRequestId id)
+{
+    const auto queued = std::find_if(FQueued.begin(), FQueued.end(),
+                                     [id](const auto& entry) { return entry.first == id; });
+    if (queued != FQueued.end())
+        FQueued.erase(queued);
+    const auto active = FActive.find(id);
+    if (active != FActive.end()) {
+        curl_multi_remove_handle(Multi(FMulti), active->second->Easy.get());
+        FActive.erase(active);
+    }
+    const auto done = std::find_if(FDone.begin(), FDone.end(),
+                                   [id](const auto& entry) { return entry.first == id; });
+    if (done != FDone.end())
+        FDone.erase(done);
+    SchedulePump();
+}
+
 void THttpClient::Abandon()
 {
     for (auto& [id, transfer] : FActive) {
@@ -242,12 +331,13 @@ void THttpClient::Abandon()
     FQueued.clear();
 }
 
-THttpClient::TBusyScope::TBusyScope(THttpClient& client)
+THttpClient::TBusyScope::TBusyScope(THttpClient& client, TBusyInput input)
     : FClient(client), FAlive(client.FAlive), FAcquired(!client.FBusy)
 {
     if (FAcquired) {
         FClient.FBusy = true;
-        FDeferral = std::make_unique<TInputDeferral>();
+        if (input == TBusyInput::Deferred)
+            FDeferral = std::make_unique<TInputDeferral>();
     }
 }
 

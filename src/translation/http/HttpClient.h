@@ -8,19 +8,24 @@
 #include <QString>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
+class QTimer;
 struct THttpTransfer; // one request under way
 
 // The HTTP client of the translation requests. It holds the proxy settings and the cookies of
 // the run, and runs up to four requests at once over one multi handle; connections are kept
 // for requests that allow it. Redirections are not followed.
 //
-// Waiting blocks its caller, but keeps processing events (paint, timers, posted events, a
-// window's close box), so the window repaints and animations move; input from mouse and keys is
-// held back until the busy caller is done (TBusyScope). Abandon(), called from such an event,
-// ends every request under way at once.
+// Two ways to wait. Blocking (WaitForAnswer, Send, Get): the caller waits, but events keep
+// being processed (paint, timers, posted events, a window's close box), so the window repaints
+// and animations move; input from mouse and keys is held back until a busy caller is done
+// (TBusyScope with TBusyInput::Deferred). Abandon(), called from such an event, ends every
+// request under way at once. From the event loop (SetAnswerArrived, TakeAnswer): nothing
+// waits; a short timer advances the requests while any is pending and says when an answer has
+// arrived. One client serves one way at a time; the busy mark keeps callers apart.
 class THttpClient
 {
 public:
@@ -68,6 +73,18 @@ public:
     bool WaitForAnswer(TRequestId& id, THttpAnswer& answer);
     // Ends every pending request; each is answered Cancelled.
     void Abandon();
+    // Ends one pending request, wherever it is (queued, under way, answered but not taken);
+    // it is never answered. An unknown id is ignored.
+    void Cancel(TRequestId id);
+
+    // From the event loop: advances the requests without waiting, and gives the next answer
+    // when one has arrived. False when none has (yet).
+    bool TakeAnswer(TRequestId& id, THttpAnswer& answer);
+    // From the event loop: while `arrived` is set and requests are pending, a timer of the
+    // thread's event loop advances them every few milliseconds and calls `arrived` whenever an
+    // answer is there to be taken with TakeAnswer (it is called again while one is left).
+    // An empty function stops it. The function may submit, cancel and take answers.
+    void SetAnswerArrived(std::function<void()> arrived);
     int PendingCount() const { return int(FQueued.size() + FActive.size() + FDone.size()); }
 
     // One request, start to end; Busy when another caller waits. Never throws.
@@ -77,15 +94,26 @@ public:
     // fresh connection. Never throws.
     THttpResult Get(const QByteArray& url);
 
+    // What happens to input from the window system while a caller holds the client busy: held
+    // back until it is done (a caller that blocks), or handled as usual (a caller driven from
+    // the event loop).
+    enum class TBusyInput
+    {
+        Deferred,
+        Handled
+    };
+
     // Marks the client busy for its lifetime; Acquired() is false when it already was.
     class TBusyScope
     {
     public:
-        explicit TBusyScope(THttpClient& client);
+        explicit TBusyScope(THttpClient& client, TBusyInput input = TBusyInput::Deferred);
         ~TBusyScope();
         TBusyScope(const TBusyScope&) = delete;
         TBusyScope& operator=(const TBusyScope&) = delete;
         bool Acquired() const { return FAcquired; }
+        // False once the client has been destroyed.
+        bool ClientAlive() const { return *FAlive; }
 
     private:
         THttpClient& FClient;
@@ -100,6 +128,11 @@ private:
     void ExpireSilent();
     void Finish(TRequestId id, THttpAnswer answer);
     void PollNetwork();
+    void Advance();
+    void AdvanceWithoutWaiting();
+    bool TakeDone(TRequestId& id, THttpAnswer& answer);
+    void Pump();
+    void SchedulePump();
 
     QByteArray FBaseUrl;
     THttpLimits FLimits;
@@ -110,6 +143,8 @@ private:
     std::deque<std::pair<TRequestId, THttpRequest>> FQueued;
     std::map<TRequestId, std::unique_ptr<THttpTransfer>> FActive;
     std::deque<std::pair<TRequestId, THttpAnswer>> FDone;
+    std::function<void()> FArrived;
+    std::unique_ptr<QTimer> FPump; // made at the first use from the event loop
     // Cleared when the client is destroyed, so a wait whose event processing ran the client's
     // destruction (a posted event closing the window) does not touch it afterwards.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
