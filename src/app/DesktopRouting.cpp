@@ -3,6 +3,7 @@
 #include "DesktopActions.h"
 #include "ErrorReport.h"
 #include "PaneOperations.h"
+#include "PopupTranslator.h"
 #include "frm_Main.h"
 
 #include <QAction>
@@ -41,13 +42,19 @@ void ShowMainWindow(TfrmMain& window)
     window.activateWindow();
 }
 
-void RouteDesktopActions(TDesktopActions& actions, TfrmMain& window)
+void RouteDesktopActions(TDesktopActions& actions, TfrmMain& window, TPopupTranslator* popup)
 {
     QObject::connect(&actions, &TDesktopActions::ShowRequested, &window,
                      [&window] { RunReportingErrors([&] { ShowMainWindow(window); }); });
-    QObject::connect(&actions, &TDesktopActions::TranslateSelectionRequested, &window, [&window] {
-        RunReportingErrors([&] { TranslateInWindow(window, SelectedText()); });
-    });
+    if (popup) {
+        QObject::connect(&actions, &TDesktopActions::TranslateSelectionRequested, popup,
+                         [popup] { RunReportingErrors([&] { popup->TranslateSelection(); }); });
+        QObject::connect(popup, &TPopupTranslator::MainWindowWanted, &window,
+                         [&window] { ShowMainWindow(window); });
+    } else
+        QObject::connect(
+            &actions, &TDesktopActions::TranslateSelectionRequested, &window,
+            [&window] { RunReportingErrors([&] { TranslateInWindow(window, SelectedText()); }); });
     QObject::connect(&actions, &TDesktopActions::TranslateClipboardRequested, &window, [&window] {
         RunReportingErrors([&] {
             TranslateInWindow(window, QGuiApplication::clipboard()->text(QClipboard::Clipboard));

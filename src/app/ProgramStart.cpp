@@ -4,6 +4,7 @@
 #include "DesktopActions.h"
 #include "DesktopRouting.h"
 #include "DesktopService.h"
+#include "PopupTranslator.h"
 #include "ProgramOptions.h"
 #include "frm_Main.h"
 
@@ -56,7 +57,8 @@ int RunProgram(int& argc, char** argv)
 
     const std::unique_ptr<TfrmMain> window(TfrmRoot::Create<TfrmMain>());
     TDesktopActions actions;
-    RouteDesktopActions(actions, *window);
+    TPopupTranslator popup(*window);
+    RouteDesktopActions(actions, *window, &popup);
     TDesktopService service(actions);
     service.Register(bus); // without a bus, or beside a program that does not answer: alone
     window->show();

@@ -220,6 +220,11 @@ void TfrmPopup::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
+    // Ctrl+C copies the translation, as Copy does (a selection in the text copies itself).
+    if (event->matches(QKeySequence::Copy) && btnCopy->isEnabled()) {
+        btnCopy->click();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

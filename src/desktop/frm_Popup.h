@@ -14,9 +14,9 @@ class TsmlMsgLangRes;
 
 // The pop-up by the pointer: a small frameless window above the others with the first lines of
 // the source text, the translation (or what went wrong, in full), the engine's name, and the
-// buttons Copy, Listen, Open in window and Close. Escape, Close, or a click that takes the focus
-// elsewhere closes it. It only shows what it is told; the translation is run by whoever opened
-// it, which hears of the buttons through the signals.
+// buttons Copy (also Ctrl+C), Listen, Open in window and Close. Escape, Close, or a click that
+// takes the focus elsewhere closes it. It only shows what it is told; the translation is run by
+// whoever opened it, which hears of the buttons through the signals.
 class TfrmPopup : public QWidget
 {
     Q_OBJECT

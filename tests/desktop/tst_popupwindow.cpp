@@ -36,6 +36,7 @@ private slots:
     void isAFramelessToolAboveTheOthers();
     void escapeAndCloseClose_data();
     void escapeAndCloseClose();
+    void copyPutsTheTranslationOnTheClipboard_data();
     void copyPutsTheTranslationOnTheClipboard();
     void listenOnlyWithSpeech();
     void openAsksForTheMainWindow();
@@ -76,14 +77,25 @@ void TestPopupWindow::escapeAndCloseClose()
     QTRY_VERIFY(popup.isNull()); // deleted once closed
 }
 
+void TestPopupWindow::copyPutsTheTranslationOnTheClipboard_data()
+{
+    QTest::addColumn<bool>("key");
+    QTest::newRow("Copy") << false;
+    QTest::newRow("Ctrl+C") << true;
+}
+
 void TestPopupWindow::copyPutsTheTranslationOnTheClipboard()
 {
+    QFETCH(bool, key);
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
     QPointer<TfrmPopup> popup = ShownPopup();
     QVERIFY(!popup->btnCopy->isEnabled()); // nothing to copy yet
     popup->ShowTranslation(QStringLiteral("Le chat dort."), QStringLiteral("Google"));
     QCOMPARE(popup->labEngine->text(), QStringLiteral("Google"));
-    QTest::mouseClick(popup->btnCopy, Qt::LeftButton);
+    if (key)
+        QTest::keyClick(popup.data(), Qt::Key_C, Qt::ControlModifier);
+    else
+        QTest::mouseClick(popup->btnCopy, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Le chat dort."));
     delete popup;
 }
