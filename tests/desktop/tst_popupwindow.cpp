@@ -1,6 +1,8 @@
 #include "CurrentLanguage.h"
+#include "LangFile.h"
 #include "TestProgramDir.h"
 #include "frm_Popup.h"
+#include "smlLangRes.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -46,6 +48,8 @@ private slots:
     void saysWhenTheClipboardIsTranslated();
     void focusElsewhereCloses();
     void speaksTheInterfaceLanguage();
+    void everyLanguageFileHasItsTexts_data();
+    void everyLanguageFileHasItsTexts();
 };
 
 void TestPopupWindow::isAFramelessToolAboveTheOthers()
@@ -208,6 +212,32 @@ void TestPopupWindow::speaksTheInterfaceLanguage()
     popup.ShowSource(QStringLiteral("x"), true);
     QCOMPARE(popup.labNotice->text(),
              QStringLiteral("Rien n'était sélectionné : voici le texte du presse-papiers."));
+}
+
+void TestPopupWindow::everyLanguageFileHasItsTexts_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"English", "French", "Chinese-Simp", "Chinese-Trad"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestPopupWindow::everyLanguageFileHasItsTexts()
+{
+    QFETCH(QString, name);
+    const TLangFile file =
+        TLangFile::Load(QStringLiteral(RAVOZUV_LANGUAGES_DIR "/") + name + QStringLiteral(".lng"));
+    TfrmPopup popup;
+    const QStringList keys = LanguageKeysRead(&popup);
+    QVERIFY(keys.contains(QStringLiteral("TfrmPopup/strFromClipboard")));
+    QVERIFY(keys.contains(QStringLiteral("TfrmPopup/btnOpen_Caption")));
+    QStringList missing;
+    for (const QString& entry : keys) {
+        const QString key = entry.section(u'/', 1);
+        if (!key.contains(QLatin1String("_Font")) &&
+            file.Read(entry.section(u'/', 0, 0), key).isEmpty())
+            missing.append(key);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestPopupWindow)
