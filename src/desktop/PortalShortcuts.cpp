@@ -182,7 +182,10 @@ void TPortalShortcuts::Rebind()
 
 void TPortalShortcuts::SessionCreated(uint response, const QVariantMap& results)
 {
-    FSession = results.value(QStringLiteral("session_handle")).toString();
+    // A string by the interface's description; some portals send an object path.
+    const QVariant handle = results.value(QStringLiteral("session_handle"));
+    FSession = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
+                                                    : handle.toString();
     if (response != 0 || FSession.isEmpty()) {
         ReportAll(TShortcutState::Failed, QStringLiteral("the portal refused the session"));
         return;
