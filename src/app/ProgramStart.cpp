@@ -4,6 +4,8 @@
 #include "DesktopActions.h"
 #include "DesktopRouting.h"
 #include "DesktopService.h"
+#include "GlobalShortcuts.h"
+#include "Params.h"
 #include "PopupTranslator.h"
 #include "ProgramOptions.h"
 #include "frm_Main.h"
@@ -43,6 +45,13 @@ void PerformAtStart(TDesktopActions& actions, const TProgramRequest& request)
 
 } // namespace
 
+void ApplyShortcutSettings(TGlobalShortcuts& shortcuts, const TParams& params)
+{
+    shortcuts.Apply(TDesktopAction::TranslateSelection, params.TranslateSelectionKey);
+    shortcuts.Apply(TDesktopAction::TranslateClipboard, params.TranslateClipboardKey);
+    shortcuts.Apply(TDesktopAction::ShowWindow, params.ShowWindowKey);
+}
+
 int RunProgram(int& argc, char** argv)
 {
     TApplication app(argc, argv);
@@ -61,7 +70,9 @@ int RunProgram(int& argc, char** argv)
     RouteDesktopActions(actions, *window, &popup);
     TDesktopService service(actions);
     service.Register(bus); // without a bus, or beside a program that does not answer: alone
-    window->show();
+    window->show();        // the settings are loaded now
+    TGlobalShortcuts shortcuts(actions, bus);
+    ApplyShortcutSettings(shortcuts, Params);
     QTimer::singleShot(0, &actions, [&] { PerformAtStart(actions, options.Request); });
     return app.exec();
 }

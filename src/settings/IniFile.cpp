@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
 #include "Error.h"
+#include "IniKeys.h"
 #include "IniLines.h"
 #include "IntegerText.h"
-#include "IniKeys.h"
 
 #include <QDir>
 #include <QFile>

@@ -31,6 +31,22 @@ void ReadParams(TParams& params, const QString& fileName)
     params.DeepLFormality = IniReadString(fileName, Service, DeepLFormality);
     params.ServerAddress = IniReadString(fileName, Service, ServerAddress);
     params.ServerKey = IniReadString(fileName, Service, ServerKey);
+    params.KeepInTray = IniReadBool(fileName, Desktop, KeepInTray);
+    params.TranslateSelectionKey =
+        ShortcutFromIni(IniReadString(fileName, Desktop, TranslateSelectionKey),
+                        DefaultShortcuts::TranslateSelection);
+    params.TranslateClipboardKey =
+        ShortcutFromIni(IniReadString(fileName, Desktop, TranslateClipboardKey),
+                        DefaultShortcuts::TranslateClipboard);
+    params.ShowWindowKey = ShortcutFromIni(IniReadString(fileName, Desktop, ShowWindowKey),
+                                           DefaultShortcuts::ShowWindow);
+}
+
+QString ShortcutFromIni(const QString& stored, const QString& defaultKeys)
+{
+    if (stored.compare(IniKeys::ShortcutOff, Qt::CaseInsensitive) == 0)
+        return QString();
+    return stored.isEmpty() ? defaultKeys : stored;
 }
 
 namespace {
