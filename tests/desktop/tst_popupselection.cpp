@@ -1,6 +1,7 @@
 // The selection of another program, translated in the pop-up by the pointer: the real program
 // on a virtual X display, another program (xclip) owning the primary selection, the program's
-// window without the focus, the fake service as a LibreTranslate server.
+// window without the focus, the fake service as a LibreTranslate server. The request comes from
+// the global shortcut (Ctrl+Alt+E pressed through XTest) or from a second start of the program.
 #include "Application.h"
 #include "DesktopProcess.h"
 #include "DesktopService.h"
@@ -58,6 +59,7 @@ class tst_PopupSelection : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void selectionTranslatedByThePointer_data();
     void selectionTranslatedByThePointer();
 
 private:
@@ -81,8 +83,17 @@ void tst_PopupSelection::initTestCase()
     QVERIFY2(DesktopBus::SessionBus().isConnected(), "the test runs with a session bus");
 }
 
+void tst_PopupSelection::selectionTranslatedByThePointer_data()
+{
+    QTest::addColumn<bool>("key");
+    QTest::newRow("Ctrl+Alt+E through XTest") << true;
+    QTest::newRow("ravozuv --translate-selection") << false;
+}
+
 void tst_PopupSelection::selectionTranslatedByThePointer()
 {
+    QFETCH(bool, key);
+    FService.ClearRequests();
     FService.Enqueue(LibreTranslateAnswer(Translated));
     QProcess running;
     running.start(program(), {});
@@ -105,7 +116,10 @@ void tst_PopupSelection::selectionTranslatedByThePointer()
 
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(RunToEnd(program(), {QStringLiteral("--translate-selection")}).ExitCode, 0);
+    if (key)
+        Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+e")});
+    else
+        QCOMPARE(RunToEnd(program(), {QStringLiteral("--translate-selection")}).ExitCode, 0);
     // The pop-up is the program's new window; Ctrl+C there copies the translation it shows.
     QString popup;
     QByteArray shown;
