@@ -17,6 +17,7 @@
 #include "FakeService.h"
 #include "PaneOperations.h"
 #include "PopupTranslator.h"
+#include "ResidentMemory.h"
 #include "ServiceClient.h"
 #include "frm_Main.h"
 
@@ -36,18 +37,6 @@ using Bench::Since;
 const QByteArray Selected = "The cat sleeps on the sofa, and the dog watches the garden.";
 const QString Translated =
     QStringLiteral("Le chat dort sur le canapé, et le chien garde le jardin.");
-
-// Resident memory of this process now, in MB (VmRSS).
-double ResidentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 // Another program owning the primary selection until it ends.
 struct TSelectionOwner
@@ -122,9 +111,9 @@ int main(int argc, char** argv)
     }
     QTest::qWait(100);
 
-    const double before = ResidentMB();
+    const double before = ResidentMegabytes();
     const double first = OnePopup(actions, popup);
-    const double withPopup = ResidentMB();
+    const double withPopup = ResidentMegabytes();
     ClosePopup(popup);
     if (first < 0) {
         std::fprintf(stderr, "the pop-up did not show the translation\n");
@@ -142,7 +131,7 @@ int main(int argc, char** argv)
     const THttpRequest request = engine->Request({QString::fromUtf8(Selected)},
                                                  {QStringLiteral("en"), QStringLiteral("fr")}, 0);
     std::vector<double> answer, whole;
-    const double afterFirst = ResidentMB();
+    const double afterFirst = ResidentMegabytes();
     for (int run = 0; run < runs; ++run) {
         PrepareRequestHeaders(alone);
         auto start = Clock::now();
@@ -156,7 +145,7 @@ int main(int argc, char** argv)
             return 1;
         whole.push_back(elapsed);
     }
-    const double afterRuns = ResidentMB();
+    const double afterRuns = ResidentMegabytes();
 
     QProcess freshRun;
     freshRun.setProcessChannelMode(QProcess::ForwardedErrorChannel);

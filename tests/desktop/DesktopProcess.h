@@ -46,6 +46,25 @@ inline TFinishedProgram RunToEnd(const QString& program, const QStringList& argu
     return result;
 }
 
+// A program started beside the test, ended: asked first, then killed.
+inline void EndProcess(QProcess& process)
+{
+    process.terminate();
+    if (!process.waitForFinished(10000))
+        process.kill();
+    process.waitForFinished(5000);
+}
+
+// The visible windows of a process, as xdotool finds them on the display (window ids).
+inline QStringList VisibleWindowsOf(qint64 pid)
+{
+    const QByteArray found = RunToEnd(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), QString::number(pid)})
+                                 .Output.trimmed();
+    return found.isEmpty() ? QStringList() : QString::fromLatin1(found).split(u'\n');
+}
+
 // The clipboard's text as another program reads it.
 inline QByteArray ReadClipboardWithXclip()
 {

@@ -26,13 +26,6 @@ QByteArray Xdotool(const QStringList& arguments)
     return RunToEnd(QStringLiteral("xdotool"), arguments).Output.trimmed();
 }
 
-QStringList VisibleWindowsOf(qint64 pid)
-{
-    const QByteArray found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--pid"), QString::number(pid)});
-    return found.isEmpty() ? QStringList() : QString::fromLatin1(found).split(u'\n');
-}
-
 QRect GeometryOf(const QString& window)
 {
     QHash<QString, int> values;
@@ -42,14 +35,6 @@ QRect GeometryOf(const QString& window)
         values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
     return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
                  values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
-}
-
-void EndProcess(QProcess& process)
-{
-    process.terminate();
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished(5000);
 }
 
 } // namespace

@@ -47,8 +47,8 @@ class tst_PopupTranslator : public QObject
 {
     Q_OBJECT
 private slots:
-    void selectionFirst();
-    void emptySelectionTranslatesTheClipboard();
+    void selectionOrClipboard_data();
+    void selectionOrClipboard();
     void nothingAnywhere();
     void directionFollowsTheText_data();
     void directionFollowsTheText();
@@ -59,39 +59,42 @@ private slots:
     void listenWithSpeech();
 };
 
-void tst_PopupTranslator::selectionFirst()
+void tst_PopupTranslator::selectionOrClipboard_data()
 {
+    QTest::addColumn<QByteArray>("selection");
+    QTest::addColumn<QByteArray>("clipboard");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("the selection first")
+        << QByteArray("The cat sleeps.") << QByteArray("Not this one.")
+        << QStringLiteral("The cat sleeps.") << false;
+    QTest::newRow("nothing selected: the clipboard, with a notice")
+        << QByteArray("") << QByteArray("Hello everybody") << QStringLiteral("Hello everybody")
+        << true;
+}
+
+void tst_PopupTranslator::selectionOrClipboard()
+{
+    QFETCH(QByteArray, selection);
+    QFETCH(QByteArray, clipboard);
+    QFETCH(QString, sent);
+    QFETCH(bool, notice);
     TPopupFixture f;
     f.service.Enqueue(TFakeReply::Json(Sentences({QStringLiteral("Le chat dort.")})));
-    const TSelectionOwner selection(QStringLiteral("primary"), "The cat sleeps.");
-    const TSelectionOwner clipboard(QStringLiteral("clipboard"), "Not this one.");
+    const TSelectionOwner selected(QStringLiteral("primary"), selection);
+    const TSelectionOwner copied(QStringLiteral("clipboard"), clipboard);
     f.popup.TranslateSelection();
     TfrmPopup* popup = f.waitForOutcome();
     QVERIFY(popup);
     QCOMPARE(popup->Translation(), QStringLiteral("Le chat dort."));
-    QCOMPARE(popup->labSource->text(), QStringLiteral("The cat sleeps."));
-    QVERIFY(popup->labNotice->isHidden());
+    QCOMPARE(popup->labSource->text(), sent);
+    QCOMPARE(popup->labNotice->isVisible(), notice);
+    if (notice)
+        QCOMPARE(popup->labNotice->text(),
+                 QStringLiteral("Nothing was selected: this is the clipboard's text."));
     QCOMPARE(popup->labEngine->text(), QStringLiteral("Google"));
     QCOMPARE(f.service.RequestCount(), 1);
-    QCOMPARE(FakeRequest::QueryValue(f.service.Requests().at(0), "text"),
-             QStringLiteral("The cat sleeps."));
-}
-
-void tst_PopupTranslator::emptySelectionTranslatesTheClipboard()
-{
-    TPopupFixture f;
-    f.service.Enqueue(TFakeReply::Json(Sentences({QStringLiteral("Bonjour tout le monde")})));
-    const TSelectionOwner selection(QStringLiteral("primary"), "");
-    const TSelectionOwner clipboard(QStringLiteral("clipboard"), "Hello everybody");
-    f.popup.TranslateSelection();
-    TfrmPopup* popup = f.waitForOutcome();
-    QVERIFY(popup);
-    QVERIFY(popup->labNotice->isVisible());
-    QCOMPARE(popup->labNotice->text(),
-             QStringLiteral("Nothing was selected: this is the clipboard's text."));
-    QCOMPARE(popup->Translation(), QStringLiteral("Bonjour tout le monde"));
-    QCOMPARE(FakeRequest::QueryValue(f.service.Requests().at(0), "text"),
-             QStringLiteral("Hello everybody"));
+    QCOMPARE(FakeRequest::QueryValue(f.service.Requests().at(0), "text"), sent);
 }
 
 void tst_PopupTranslator::nothingAnywhere()

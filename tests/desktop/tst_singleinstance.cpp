@@ -30,34 +30,16 @@ private:
 
 namespace {
 
-// Windows of the process, as xdotool finds them on the display.
-int VisibleWindowsOf(qint64 pid)
-{
-    const QByteArray found = RunToEnd(QStringLiteral("xdotool"),
-                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                       QStringLiteral("--pid"), QString::number(pid)})
-                                 .Output.trimmed();
-    return found.isEmpty() ? 0 : int(found.split('\n').size());
-}
-
 bool WaitForWindowOf(QProcess& process)
 {
     if (!process.waitForStarted(20000))
         return false;
     for (int i = 0; i < 200 && process.state() == QProcess::Running; ++i) {
-        if (VisibleWindowsOf(process.processId()) > 0)
+        if (!VisibleWindowsOf(process.processId()).isEmpty())
             return true;
         QTest::qWait(100);
     }
     return false;
-}
-
-void EndProcess(QProcess& process)
-{
-    process.terminate();
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished(5000);
 }
 
 } // namespace
@@ -155,7 +137,7 @@ void tst_SingleInstance::firstStartStaysAndTheSecondEnds()
         QVERIFY2(second.Milliseconds < 1000, qPrintable(QString::number(second.Milliseconds)));
     }
     QCOMPARE(first.state(), QProcess::Running);
-    QCOMPARE(VisibleWindowsOf(first.processId()), 1);
+    QCOMPARE(VisibleWindowsOf(first.processId()).size(), 1);
     EndProcess(first);
 }
 

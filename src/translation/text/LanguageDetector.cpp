@@ -5,59 +5,53 @@
 
 namespace {
 
-// Words common in one language and rare in the other. Words both use ("a", "on", "plus",
-// "me", "son", "or", "file", "type", "message") are in neither list.
 QSet<QString> WordSet(const QString& words)
 {
     const QStringList list = words.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return QSet<QString>(list.begin(), list.end());
 }
 
-const QSet<QString>& FrenchWords()
+// The words each language is known by: common words of one language that are rare in the
+// other (words both use, "a", "on", "plus", "me", "son", "or", "file", "type", "message", are in
+// neither), the French words that end in an apostrophe ("l'", "qu'", "jusqu'"), and what
+// follows the apostrophe of an English contraction ("it's", "don't", "we'll").
+struct TWordLists
 {
-    static const QSet<QString> words = WordSet(QStringLiteral(
-        "le la les des du un une et est sont dans pour par avec sur au aux ce cette ces cet qui "
-        "que quoi dont où il ils elle elles nous vous leur leurs sa ses se ne pas être était "
-        "étaient peut peuvent doit doivent fait font lorsque quand si mais ou comme aussi tout "
-        "tous toutes toute même entre sans sous vers chaque donc alors ainsi autre autres été "
-        "avoir ont sera seront cela ceci plusieurs également selon depuis afin cas lui y en de "
-        "très bien oui bonjour merci mon ma mes ton ta tes notre nos votre vos je tu moi toi "
-        "nouveau nouvelle fichier utilisé utilisée peu"));
-    return words;
-}
+    QSet<QString> French;
+    QSet<QString> English;
+    QSet<QString> FrenchElisions;
+    QSet<QString> EnglishContractions;
+};
 
-const QSet<QString>& EnglishWords()
+const TWordLists& Words()
 {
-    static const QSet<QString> words = WordSet(QStringLiteral(
-        "the of and to in is are that for with this be by it as from not can which will if "
-        "when was were has have had its an any all these those other such no may must should "
-        "would could there their they them we you your but also only than then into more most "
-        "used using use does do been being so between after before while where how what who "
-        "why about over under same some each both hello thanks please my our his her he she i "
-        "new first following value set returns specified see called given at on up out per "
-        "one two three many various through without within upon against during because "
-        "however although though whether every another own just very well either neither "
-        "here now again still even much few less least often never always usually usual "
-        "default support supports supported return returned provide provides allow allows "
-        "required require requires number user users process processes memory version "
-        "information display create enable disable show get make take give find read write "
-        "written run running call calls contain contains system systems"));
-    return words;
-}
-
-// Words that end in an apostrophe in French ("l'", "qu'", "jusqu'").
-const QSet<QString>& FrenchElisions()
-{
-    static const QSet<QString> words =
-        WordSet(QStringLiteral("l d j n s c qu m t jusqu lorsqu puisqu quelqu"));
-    return words;
-}
-
-// What follows the apostrophe of an English contraction ("it's", "don't", "we'll").
-const QSet<QString>& EnglishContractions()
-{
-    static const QSet<QString> words = WordSet(QStringLiteral("s t re ll ve d m"));
-    return words;
+    static const TWordLists lists{
+        WordSet(QStringLiteral(
+            "le la les des du un une et est sont dans pour par avec sur au aux ce cette ces cet "
+            "qui que quoi dont où il ils elle elles nous vous leur leurs sa ses se ne pas être "
+            "était étaient peut peuvent doit doivent fait font lorsque quand si mais ou comme "
+            "aussi tout tous toutes toute même entre sans sous vers chaque donc alors ainsi "
+            "autre autres été avoir ont sera seront cela ceci plusieurs également selon depuis "
+            "afin cas lui y en de très bien oui bonjour merci mon ma mes ton ta tes notre nos "
+            "votre vos je tu moi toi nouveau nouvelle fichier utilisé utilisée peu")),
+        WordSet(QStringLiteral(
+            "the of and to in is are that for with this be by it as from not can which will if "
+            "when was were has have had its an any all these those other such no may must "
+            "should would could there their they them we you your but also only than then into "
+            "more most used using use does do been being so between after before while where "
+            "how what who why about over under same some each both hello thanks please my our "
+            "his her he she i new first following value set returns specified see called given "
+            "at on up out per one two three many various through without within upon against "
+            "during because however although though whether every another own just very well "
+            "either neither here now again still even much few less least often never always "
+            "usually usual default support supports supported return returned provide provides "
+            "allow allows required require requires number user users process processes memory "
+            "version information display create enable disable show get make take give find "
+            "read write written run running call calls contain contains system systems")),
+        WordSet(QStringLiteral("l d j n s c qu m t jusqu lorsqu puisqu quelqu")),
+        WordSet(QStringLiteral("s t re ll ve d m")),
+    };
+    return lists;
 }
 
 bool HasFrenchAccent(const QString& word)
@@ -105,17 +99,17 @@ void WeighWord(QString word, TLanguageEvidence& evidence)
     if (apostrophe > 0) {
         const QString before = word.left(apostrophe);
         const QString after = word.mid(apostrophe + 1);
-        if (FrenchElisions().contains(before)) {
+        if (Words().FrenchElisions.contains(before)) {
             evidence.French += 2;
             word = after;
-        } else if (EnglishContractions().contains(after)) {
+        } else if (Words().EnglishContractions.contains(after)) {
             evidence.English += 2;
             word = before;
         }
     }
-    if (FrenchWords().contains(word))
+    if (Words().French.contains(word))
         evidence.French += 2;
-    else if (EnglishWords().contains(word))
+    else if (Words().English.contains(word))
         evidence.English += 2;
     else if (HasFrenchAccent(word))
         evidence.French += 1;
