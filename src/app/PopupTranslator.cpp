@@ -45,7 +45,8 @@ QList<QRect> AvailableScreenAreas()
 } // namespace
 
 TPopupTranslator::TPopupTranslator(TfrmMain& window)
-    : FWindow(window), FHttp(window.HTTP.BaseUrl()), FRun(FHttp)
+    : FWindow(window), FHttp(window.HTTP.BaseUrl()), FRun(FHttp),
+      FReadOnFocus(SelectionNeedsFocus(QGuiApplication::platformName()))
 {
     FHttp.SetLimits(window.HTTP.Limits());
     connect(&FRun, &TTranslationRun::Progress, this, [this](int done, int total) {
@@ -89,7 +90,7 @@ void TPopupTranslator::ShowPopup()
 
 void TPopupTranslator::TranslateSelection()
 {
-    if (!SelectionNeedsFocus(QGuiApplication::platformName())) {
+    if (!FReadOnFocus) {
         const TSourceText source = SelectionOrClipboard(*QGuiApplication::clipboard());
         OpenPopup();
         Translate(source.Text, source.FromClipboard);

@@ -32,6 +32,10 @@ public:
     void TranslateSelection();
     void TranslateText(const QString& text);
 
+    // Whether the selection is read only once the pop-up has the focus: on Wayland. Tests take
+    // that way on X11 too.
+    void SetReadSelectionOnFocus(bool onFocus) { FReadOnFocus = onFocus; }
+
     // Speech for the Listen button; without it the button is hidden.
     void SetSpeech(TSpeak speak) { FSpeak = std::move(speak); }
 
@@ -60,6 +64,7 @@ private:
     TTranslationRun FRun;
     QPointer<TfrmPopup> FPopup;
     TSpeak FSpeak;
+    bool FReadOnFocus;
     QString FSource;
     QString FTranslation;
     TLanguagePair FLanguages;

@@ -50,6 +50,7 @@ private slots:
     void selectionOrClipboard_data();
     void selectionOrClipboard();
     void nothingAnywhere();
+    void selectionReadOnceFocused();
     void directionFollowsTheText_data();
     void directionFollowsTheText();
     void failureInFullInTheInterfaceLanguage();
@@ -108,6 +109,25 @@ void tst_PopupTranslator::nothingAnywhere()
     QVERIFY(popup->labTranslation->text().startsWith(QStringLiteral("Nothing to translate")));
     QVERIFY(!popup->btnCopy->isEnabled());
     QCOMPARE(f.service.RequestCount(), 0);
+}
+
+// The Wayland way: the pop-up shows and takes the focus first, then reads the selection.
+void tst_PopupTranslator::selectionReadOnceFocused()
+{
+    TPopupFixture f;
+    f.popup.SetReadSelectionOnFocus(true);
+    f.service.Enqueue(TFakeReply::Json(Sentences({QStringLiteral("Le chat dort.")})));
+    const TSelectionOwner selection(QStringLiteral("primary"), "The cat sleeps.");
+    f.popup.TranslateSelection();
+    TfrmPopup* popup = f.popup.Popup();
+    QVERIFY(popup && popup->isVisible());
+    QCOMPARE(popup->labSource->text(), QStringLiteral("Reading the selection…"));
+    QCOMPARE(f.service.RequestCount(), 0);
+    QVERIFY(QTest::qWaitForWindowActive(popup));
+    QVERIFY(f.waitForOutcome());
+    QCOMPARE(popup->Translation(), QStringLiteral("Le chat dort."));
+    QCOMPARE(FakeRequest::QueryValue(f.service.Requests().at(0), "text"),
+             QStringLiteral("The cat sleeps."));
 }
 
 void tst_PopupTranslator::directionFollowsTheText_data()
