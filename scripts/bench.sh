@@ -9,9 +9,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ravozuv_benchmarks >/dev/null
-# The command-line benchmark compares with the curl command.
+# The command-line benchmark compares with the curl command; the pop-up's reads the selection of
+# another program (xclip) on a virtual X display.
 . scripts/packages.sh
-ensure_packages curl
+ensure_packages curl xclip xvfb xauth
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
@@ -38,6 +39,8 @@ results=build/bench/results.md
   QT_QPA_PLATFORM=offscreen build/bench/startup/bench_startup "$startups" | rows
   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
     build/bench/startup/bench_startup "$startups" | rows
+  xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+    build/bench/popup/bench_popup "$clicks" | rows
   build/bench/translation/bench_translation "$requests" | rows
   build/bench/translation/bench_chunked | rows
   QT_QPA_PLATFORM=offscreen build/bench/commands/bench_translate "$clicks" | rows

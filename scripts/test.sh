@@ -19,6 +19,10 @@ scripts/setup.sh
 ensure_packages dpkg-dev file lintian desktop-file-utils appstream
 # The dictionary tests read Debian's English-French and French-English dictionaries too.
 ensure_packages dict-freedict-eng-fra dict-freedict-fra-eng
+# The desktop suites (label desktop) run on a virtual X display with a private session bus,
+# driven by XTest and another program's clipboard and primary selection; the language detector
+# is measured on Debian's manual pages in English and French, rendered by man.
+ensure_packages xvfb xauth xclip xdotool dbus-daemon manpages manpages-fr man-db groff-base
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
 if [ "${RAVOZUV_SANITIZE:-1}" != 0 ]; then

@@ -1,12 +1,15 @@
 // The buttons beside the panes, and the automatic paste on activation. Copy and paste go
-// through the window's own buffer, never the system clipboard.
+// through the system clipboard; CopyBuffer holds what the program last put there or read
+// from it.
 #include "DictionaryPanel.h"
 #include "PaneMarkup.h"
 #include "PaneOperations.h"
 #include "Params.h"
 #include "frm_Main.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 
 namespace {
 TOpenDialog& OpenDialog()
@@ -25,6 +28,21 @@ QString DefaultOpenDialog(QWidget* parent, const QString& filter, const QString&
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+// The text another program (or this one) last copied.
+QString ClipboardText()
+{
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+// The panes end their lines with CR LF; other programs here expect the system's own line end.
+QString WithSystemLineEnds(QString text)
+{
+#ifndef Q_OS_WIN
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+    return text;
 }
 } // namespace
 
@@ -48,6 +66,9 @@ THtmlPane* TfrmMain::PaneOf(QObject* sender) const
 void TfrmMain::btnPasteClick(QObject* sender)
 {
     THtmlPane* pane = PaneOf(sender);
+    if (!pane)
+        return;
+    CopyBuffer = ClipboardText();
     if (pane == E1) {
         SetPaneText(E1, CopyBuffer);
     } else if (pane == e2 && !CopyBuffer.isEmpty()) {
@@ -58,8 +79,20 @@ void TfrmMain::btnPasteClick(QObject* sender)
 
 void TfrmMain::btnCopyClick(QObject* sender)
 {
-    if (THtmlPane* pane = PaneOf(sender))
+    if (THtmlPane* pane = PaneOf(sender)) {
         CopyBuffer = GetPaneText(pane);
+        QGuiApplication::clipboard()->setText(WithSystemLineEnds(CopyBuffer),
+                                              QClipboard::Clipboard);
+    }
+}
+
+void TfrmMain::AutoCopyTranslation(const QString& translation)
+{
+    LastResultText = translation;
+    CopyBuffer = translation;
+    // A failed translation has no text: what the user copied elsewhere stays on the clipboard.
+    if (!translation.isEmpty())
+        QGuiApplication::clipboard()->setText(translation, QClipboard::Clipboard);
 }
 
 void TfrmMain::btnClearClick(QObject* sender)
@@ -110,6 +143,7 @@ void TfrmMain::btnSwapClick()
 
 void TfrmMain::AutoPaste()
 {
+    CopyBuffer = ClipboardText();
     if (!CopyBuffer.isEmpty() && CopyBuffer != LastResultText)
         SetPaneText(E1, CopyBuffer);
 }

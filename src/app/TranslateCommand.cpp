@@ -173,10 +173,8 @@ void TfrmMain::ShowTranslation(const TEngine& engine, const TTranslationResult& 
         if (result.Ok() && designed)
             UnescapeResult();
     }
-    if (Params.AutoCopy) {
-        LastResultText = result.Text();
-        CopyBuffer = result.Text();
-    }
+    if (Params.AutoCopy)
+        AutoCopyTranslation(result.Text());
 }
 
 QString TfrmMain::PaneErrorText(const TEngine& engine, const TTranslationFailure& failure) const

@@ -64,6 +64,9 @@ public:
     // their fake service.
     QByteArray DeepLServiceUrl;
     void AutoPaste();
+    // With AutoCopy on: the translation (empty after a failure) becomes LastResultText and
+    // CopyBuffer, and a translation goes onto the system clipboard.
+    void AutoCopyTranslation(const QString& translation);
 
     // Where the Help menu opens, in screen coordinates.
     QPoint HelpMenuPosition() const;

@@ -27,4 +27,19 @@ inline const QString ServerKey = QStringLiteral("ServerKey");
 inline const QString ModelServerAddress = QStringLiteral("ModelServerAddress");
 inline const QString ModelName = QStringLiteral("ModelName");
 inline const QString ModelServerKey = QStringLiteral("ModelServerKey");
+// The desktop: the tray and the global shortcuts (a key combination in Qt's portable text,
+// "off" when turned off; missing or empty: the default).
+inline const QString Desktop = QStringLiteral("Desktop");
+inline const QString KeepInTray = QStringLiteral("KeepInTray");
+inline const QString TranslateSelectionKey = QStringLiteral("TranslateSelectionKey");
+inline const QString TranslateClipboardKey = QStringLiteral("TranslateClipboardKey");
+inline const QString ShowWindowKey = QStringLiteral("ShowWindowKey");
+inline const QString ShortcutOff = QStringLiteral("off");
 } // namespace IniKeys
+
+// The global shortcuts a new settings file has.
+namespace DefaultShortcuts {
+inline const QString TranslateSelection = QStringLiteral("Ctrl+Alt+E");
+inline const QString TranslateClipboard = QStringLiteral("Ctrl+Alt+C");
+inline const QString ShowWindow = QStringLiteral("Ctrl+Alt+R");
+} // namespace DefaultShortcuts

@@ -36,7 +36,17 @@ struct TParams
     QString ModelServerAddress;
     QString ModelName;
     QString ModelServerKey;
+    // The tray and the global shortcuts: a shortcut in Qt's portable text ("Ctrl+Alt+E"),
+    // empty when turned off.
+    bool KeepInTray = false;
+    QString TranslateSelectionKey;
+    QString TranslateClipboardKey;
+    QString ShowWindowKey;
 };
+
+// A shortcut as the settings file holds it: "off" turns it off; a missing or empty value is the
+// default.
+QString ShortcutFromIni(const QString& stored, const QString& defaultKeys);
 
 extern TParams Params;
 

@@ -6,8 +6,7 @@ namespace {
 
 // Waits for the answers of a translation's requests, one after another.
 TTranslationResult WaitForTranslation(THttpClient& http, TTranslationBatches& batches,
-                                      const TTranslationProgress& progress,
-                                      const TTextLimits& limits)
+                                      const TTranslationProgress& progress)
 {
     batches.SubmitAll();
     THttpClient::TRequestId id = 0;

@@ -29,7 +29,8 @@ private slots:
     void printAlwaysPrintsTheResultPane();
     void swapKeepsEveryCharacterAndLine();
     void swapOfEmptyPanes();
-    void copyAndPasteLeaveTheClipboardAlone();
+    void copyAndPasteGoThroughTheClipboard();
+    void autoCopyPutsATranslationOnTheClipboard();
 };
 
 void tst_PaneCommands::cleanup()
@@ -82,7 +83,7 @@ void tst_PaneCommands::pasteOfTheSameTextKeepsTheSelection()
 {
     TCommandsFixture f;
     SetPaneHtml(f.source(), QStringLiteral("<p>one <b>two</b></p>"));
-    f.window->CopyBuffer = GetPaneText(f.source());
+    QGuiApplication::clipboard()->setText(GetPaneText(f.source()));
     QTextCursor cursor = f.source()->textCursor();
     cursor.setPosition(1);
     cursor.setPosition(6, QTextCursor::KeepAnchor);
@@ -134,7 +135,7 @@ void tst_PaneCommands::autoPaste()
     QFETCH(QString, after);
     TCommandsFixture f(autoPaste ? "[General]\nAutoPaste=1\n" : "[General]\nAutoPaste=0\n");
     SetPaneText(f.source(), QStringLiteral("edited"));
-    f.window->CopyBuffer = buffer;
+    QGuiApplication::clipboard()->setText(buffer);
     f.window->LastResultText = lastResult;
     // Switching to the program from another one.
     QGuiApplicationPrivate::setApplicationState(Qt::ApplicationInactive);
@@ -149,12 +150,13 @@ void tst_PaneCommands::autoPasteAfterTranslation()
     SetPaneText(f.source(), QStringLiteral("Hello"));
     f.click(f.window->btnTranslate);
     QCOMPARE(f.window->CopyBuffer, QStringLiteral("Bonjour"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Bonjour"));
     QGuiApplicationPrivate::setApplicationState(Qt::ApplicationInactive);
     QGuiApplicationPrivate::setApplicationState(Qt::ApplicationActive);
     QCOMPARE(GetPaneText(f.source()), QStringLiteral("Hello"));
 
     // After a paste into the result pane the same buffer is not pasted into the source pane.
-    f.window->CopyBuffer = QStringLiteral("mine");
+    QGuiApplication::clipboard()->setText(QStringLiteral("mine"));
     f.click(f.window->btnPaste2);
     QCOMPARE(f.window->LastResultText, QStringLiteral("mine"));
     QGuiApplicationPrivate::setApplicationState(Qt::ApplicationInactive);
@@ -269,16 +271,50 @@ void tst_PaneCommands::swapOfEmptyPanes()
     QCOMPARE(GetPaneText(f.result()), QString());
 }
 
-void tst_PaneCommands::copyAndPasteLeaveTheClipboardAlone()
+void tst_PaneCommands::copyAndPasteGoThroughTheClipboard()
 {
     TCommandsFixture f;
-    QGuiApplication::clipboard()->setText(QStringLiteral("system clipboard"));
-    SetPaneText(f.source(), QStringLiteral("pane text"));
-    f.click(f.window->btnCopy);
-    SetPaneText(f.source(), QString());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("system clipboard"));
+    SetPaneText(f.result(), QStringLiteral("first line\r\nsecond line"));
+    f.click(f.window->btnCopy2);
+    // Other programs get the system's line ends.
+    QCOMPARE(clipboard->text(), QStringLiteral("first line\nsecond line"));
+    QCOMPARE(f.window->CopyBuffer, QStringLiteral("first line\r\nsecond line"));
+
+    // Another program copies; Paste takes its text, not what this one copied last.
+    clipboard->setText(QStringLiteral("from elsewhere"));
     f.click(f.window->btnPaste);
-    QCOMPARE(GetPaneText(f.source()), QStringLiteral("pane text"));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("system clipboard"));
+    QCOMPARE(GetPaneText(f.source()), QStringLiteral("from elsewhere"));
+    QCOMPARE(f.window->CopyBuffer, QStringLiteral("from elsewhere"));
+    f.click(f.window->btnPaste2);
+    QCOMPARE(GetPaneText(f.result()), QStringLiteral("from elsewhere"));
+    QCOMPARE(f.window->LastResultText, QStringLiteral("from elsewhere"));
+
+    // An empty clipboard empties the source pane and leaves the result pane.
+    clipboard->clear();
+    f.click(f.window->btnPaste2);
+    QCOMPARE(GetPaneText(f.result()), QStringLiteral("from elsewhere"));
+    f.click(f.window->btnPaste);
+    QCOMPARE(GetPaneText(f.source()), QString());
+}
+
+void tst_PaneCommands::autoCopyPutsATranslationOnTheClipboard()
+{
+    TCommandsFixture f("[General]\nAutoCopy=1\n");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    f.service.Enqueue(TFakeReply::Json(Sentences({QStringLiteral("Bonjour")})));
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(clipboard->text(), QStringLiteral("Bonjour"));
+
+    // A failure empties the program's own copy, and leaves what another program copied.
+    clipboard->setText(QStringLiteral("copied elsewhere"));
+    f.service.Enqueue(TFakeReply::CloseWithoutAnswer());
+    f.click(f.window->btnTranslate);
+    QCOMPARE(f.window->CopyBuffer, QString());
+    QCOMPARE(f.window->LastResultText, QString());
+    QCOMPARE(clipboard->text(), QStringLiteral("copied elsewhere"));
 }
 
 int main(int argc, char** argv)

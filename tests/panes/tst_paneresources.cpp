@@ -2,6 +2,7 @@
 // the folder of the opened document, nothing from the network, devices or pipes.
 #include "MessageRecorder.h"
 #include "PaneOperations.h"
+#include "ResidentMemory.h"
 #include "RichTextResources.h"
 #include "TestProgramDir.h"
 
@@ -21,18 +22,6 @@
 #endif
 
 namespace {
-
-// Resident memory of the process in MB.
-double ResidentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 QByteArray Png(int width, int height)
 {

@@ -2,6 +2,7 @@
 // shown as the texts they are, never read as markup: a picture named in them is not loaded.
 #include "Application.h"
 #include "PaneOperations.h"
+#include "ResidentMemory.h"
 #include "TestProgramDir.h"
 #include "frm_Main.h"
 
@@ -18,17 +19,6 @@
 namespace {
 
 const QString Picture = QStringLiteral("<img src=\"/dev/zero\">");
-
-double ResidentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 } // namespace
 

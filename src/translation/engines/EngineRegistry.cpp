@@ -33,3 +33,14 @@ std::unique_ptr<TEngine> MakeNamedEngine(const TEngineSettings& settings)
         return nullptr;
     return engine;
 }
+
+QString EngineDisplayName(const QString& id)
+{
+    if (id == EngineIds::GoogleClassic || id == EngineIds::GoogleWeb)
+        return QStringLiteral("Google");
+    if (id == EngineIds::DeepL)
+        return QStringLiteral("DeepL");
+    if (id == EngineIds::LibreTranslate)
+        return QStringLiteral("LibreTranslate");
+    return id;
+}

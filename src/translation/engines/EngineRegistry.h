@@ -13,3 +13,7 @@ std::unique_ptr<TEngine> MakeEngine(const TEngineSettings& settings);
 // engine the program knows has that name. Unlike MakeEngine, an unknown name does not fall back
 // to the classic engine: a front end that takes the name from its user can refuse it.
 std::unique_ptr<TEngine> MakeNamedEngine(const TEngineSettings& settings);
+
+// The service an engine's name stands for, as its users know it ("Google", "DeepL",
+// "LibreTranslate"); an unknown name as it is.
+QString EngineDisplayName(const QString& id);

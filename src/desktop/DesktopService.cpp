@@ -1,0 +1,120 @@
+#include "DesktopService.h"
+
+#include "DesktopActions.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+QDBusConnection DesktopBus::SessionBus()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        // libdbus would try the user's bus socket, then start a bus through X11: only the
+        // socket is welcome.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty() || !QFileInfo(QDir(runtime).filePath(QStringLiteral("bus"))).exists())
+            return QDBusConnection(QStringLiteral("ravozuv-no-bus"));
+    }
+    return QDBusConnection::sessionBus();
+}
+
+TDesktopService::TDesktopService(TDesktopActions& actions, QObject* parent)
+    : QObject(parent), FActions(actions), FBus(QStringLiteral("ravozuv-no-bus"))
+{}
+
+TDesktopService::~TDesktopService()
+{
+    if (!FRegistered)
+        return;
+    FBus.unregisterObject(DesktopBus::ObjectPath);
+    FBus.unregisterService(DesktopBus::ServiceName);
+}
+
+bool TDesktopService::Register(const QDBusConnection& bus)
+{
+    if (!bus.isConnected() || FRegistered)
+        return FRegistered;
+    FBus = bus;
+    if (!FBus.registerObject(DesktopBus::ObjectPath, this, QDBusConnection::ExportScriptableSlots))
+        return false;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        FBus.interface()->registerService(DesktopBus::ServiceName,
+                                          QDBusConnectionInterface::DontQueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        FBus.unregisterObject(DesktopBus::ObjectPath);
+        return false;
+    }
+    FRegistered = true;
+    return true;
+}
+
+void TDesktopService::Later(void (TDesktopActions::*signal)())
+{
+    QTimer::singleShot(0, &FActions, [this, signal] { emit(FActions.*signal)(); });
+}
+
+void TDesktopService::Show()
+{
+    Later(&TDesktopActions::ShowRequested);
+}
+
+void TDesktopService::TranslateSelection()
+{
+    Later(&TDesktopActions::TranslateSelectionRequested);
+}
+
+void TDesktopService::TranslateClipboard()
+{
+    Later(&TDesktopActions::TranslateClipboardRequested);
+}
+
+void TDesktopService::TranslateText(const QString& text)
+{
+    QTimer::singleShot(0, &FActions, [this, text] { emit FActions.TranslateTextRequested(text); });
+}
+
+namespace {
+
+QDBusMessage MethodCallOf(const TProgramRequest& request)
+{
+    QString method = QStringLiteral("Show");
+    QVariantList arguments;
+    switch (request.Kind) {
+    case TProgramRequestKind::None:
+    case TProgramRequestKind::Show:
+        break;
+    case TProgramRequestKind::TranslateSelection:
+        method = QStringLiteral("TranslateSelection");
+        break;
+    case TProgramRequestKind::TranslateClipboard:
+        method = QStringLiteral("TranslateClipboard");
+        break;
+    case TProgramRequestKind::TranslateText:
+        method = QStringLiteral("TranslateText");
+        arguments << request.Text;
+        break;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        DesktopBus::ServiceName, DesktopBus::ObjectPath, DesktopBus::Interface, method);
+    call.setArguments(arguments);
+    return call;
+}
+
+} // namespace
+
+THandOver HandOverRequest(const QDBusConnection& bus, const TProgramRequest& request, int timeoutMs)
+{
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(DesktopBus::ServiceName))
+        return THandOver::NoRunningProgram;
+    const QDBusMessage reply = bus.call(MethodCallOf(request), QDBus::Block, timeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return THandOver::HandedOver;
+    // The owner left between the question and the call.
+    if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        return THandOver::NoRunningProgram;
+    return THandOver::Unanswered;
+}
