@@ -1,6 +1,8 @@
 // The Translate button: the source pane's text goes to the translation service, and the
 // translation, or what went wrong, into the result pane.
 #include "BusyAnimation.h"
+#include "CauseLabel.h"
+#include "EngineRegistry.h"
 #include "FailureMessages.h"
 #include "PaneMarkup.h"
 #include "PaneOperations.h"
@@ -8,7 +10,6 @@
 #include "Publisher.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
-#include "EngineRegistry.h"
 #include "ServiceSettings.h"
 #include "TextTranslator.h"
 #include "frm_Main.h"
@@ -89,15 +90,11 @@ void TfrmMain::Translate()
 void TfrmMain::ShowFailureCause(const TTranslationFailure* failure, const QString& engineId)
 {
     if (!failure) {
-        BarPanel->setText(Publisher::Notice);
-        BarPanel->setToolTip(QString());
+        BarPanel->ShowNotice(Publisher::Notice);
         return;
     }
-    BarPanel->setText(FailureMessages::CauseAndRemedy(*failure, *smlMsgLangRes1, engineId));
-    // Shown as it stands: the detail comes from the server and is no markup of ours.
-    BarPanel->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
-                         FailureMessages::Technical(*failure).toHtmlEscaped() +
-                         QStringLiteral("</p>"));
+    BarPanel->ShowCause(FailureMessages::CauseAndRemedy(*failure, *smlMsgLangRes1, engineId),
+                        FailureMessages::Technical(*failure));
 }
 
 void TfrmMain::ShowTranslation(const TEngine& engine, const TTranslationResult& result)

@@ -1,6 +1,7 @@
 #include "frm_Main.h"
 
 #include "AppPaths.h"
+#include "CauseLabel.h"
 #include "CurrentLanguage.h"
 #include "DialogRunners.h"
 #include "FailureMessages.h"
@@ -15,6 +16,7 @@
 #include "Skin.h"
 #include "UnopenedLink.h"
 #include "WidgetTexts.h"
+#include "WindowLayout.h"
 #include "smlLangRes.h"
 
 #include <QAction>
@@ -59,7 +61,8 @@ QToolButton* MakePaneButton(QWidget* parent, const char* name, TGlyph glyph, con
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true); // flat until the mouse is over it
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, but a click leaves the focus in the pane it works on.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setIcon(GlyphIcon(glyph));
     button->setIconSize(QSize(16, 16));
     button->setToolTip(hint);
@@ -75,13 +78,16 @@ TfrmMain::TfrmMain(QWidget* parent, const QByteArray& serviceUrl,
     : TfrmRoot(parent), HTTP(serviceUrl, TranslationService::ConnectTimeout, idleTimeout)
 {
     setObjectName(QStringLiteral("frmMain"));
-    // Single border, not resizable, minimise but no maximise button.
+    // A sizeable border with minimise and maximise buttons; the designed size is the smallest.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(528, 545);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(DesignedSize);
+    setMinimumSize(DesignedSize);
     setWindowIcon(GlyphIcon(TGlyph::Application));
     CreateControls();
+    CreateLayout();
+    CreateKeys();
     frmMain = this;
 }
 
@@ -124,8 +130,7 @@ void TfrmMain::CreateControls()
     Bar->setObjectName(QStringLiteral("Bar"));
     Bar->setSizeGripEnabled(false);
     Bar->setGeometry(0, 523, 528, 22);
-    BarPanel = new QLabel(Bar); // the bar's one panel: no control of its own, so no name
-    BarPanel->setTextFormat(Qt::PlainText);
+    BarPanel = new TCauseLabel(Bar); // the bar's one panel: no control of its own, so no name
     Bar->addWidget(BarPanel, 1);
 
     btnHelp = new QPushButton(GlyphIcon(TGlyph::Help), QStringLiteral("&Help"), this);
@@ -157,8 +162,11 @@ void TfrmMain::CreateControls()
     e2->setGeometry(8, 245, 478, 180);
     e2->SetTag(1);
 
-    setTabOrder(E1, e2);
-    setTabOrder(e2, rbEngToChn);
+    // Each pane, then the buttons beside it; the swap button sits between the two.
+    QWidget* const order[] = {E1, btnOpen,   btnClear, btnSave,  btnCopy,   btnPaste, btnSwap,
+                              e2, btnClear2, btnSave2, btnCopy2, btnPaste2, btnPrint, rbEngToChn};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     setTabOrder(rbEngToChn, rbChnToEng);
     setTabOrder(rbChnToEng, btnHelp);
     setTabOrder(btnHelp, btnTranslate);
@@ -222,7 +230,10 @@ void TfrmMain::CreateLanguageComponents()
                                QStringLiteral("strWebSiteFailed=No web browser could open the "
                                               "home page. Its address is:"),
                                QStringLiteral("strContactUsFailed=No mail program could be "
-                                              "started. The support address is:")};
+                                              "started. The support address is:"),
+                               QStringLiteral("strCauseBoxTitle=What went wrong"),
+                               QStringLiteral("strCauseBoxCopy=&Copy"),
+                               QStringLiteral("strCauseBoxClose=Close")};
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
 
@@ -242,7 +253,7 @@ void TfrmMain::FormCreate()
             });
     QCoreApplication::setApplicationName(ApplicationTitle());
     setWindowTitle(QStringLiteral("FREE Ravozuv"));
-    BarPanel->setText(Publisher::Notice);
+    BarPanel->ShowNotice(Publisher::Notice);
     IniFileName = ResolveIniFileName(
         ExecutableDir(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     ResolveLanguageFile();
@@ -260,6 +271,10 @@ void TfrmMain::ApplyLanguage()
     smlMsgLangRes1->SetLangFileName(CurrentLangFile);
     smlMenuLangRes1->SetLangFileName(CurrentLangFile);
     LayoutLanguageLabels();
+    ShowKeyHints();
+    BarPanel->SetBoxTexts(smlMsgLangRes1->LookupMessage(QStringLiteral("strCauseBoxTitle")),
+                          smlMsgLangRes1->LookupMessage(QStringLiteral("strCauseBoxCopy")),
+                          smlMsgLangRes1->LookupMessage(QStringLiteral("strCauseBoxClose")));
 }
 
 void TfrmMain::FormShow()
@@ -371,5 +386,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // service answers.
     if (HTTP.IsBusy())
         HTTP.Abandon();
+    KeepPlacement();
     TfrmRoot::closeEvent(event);
 }

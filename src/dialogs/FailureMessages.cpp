@@ -60,8 +60,7 @@ const std::array<TEngineTexts, 14> EngineTexts{{
     {EngineIds::DeepL, "DeepL", TFailureKind::KeyRefused, "The DeepL key was refused",
      "Check it in Options \u203a Service."},
     {EngineIds::DeepL, "DeepL", TFailureKind::QuotaExceeded,
-     "The DeepL key's monthly quota is used up",
-     "Wait for next month's quota, or choose another service in Options \u203a Service."},
+     "The DeepL key's monthly quota is used up", "Wait for the next period or use another key."},
     {EngineIds::DeepL, "DeepL", TFailureKind::RateLimited,
      "DeepL refused the request: too many requests", "Wait a while, then translate again."},
     {EngineIds::DeepL, "DeepL", TFailureKind::TooLong, "DeepL refused the request as too large",
@@ -111,13 +110,6 @@ const TEngineTexts* EngineTextsOf(TFailureKind kind, const QString& engineId)
             return &texts;
     }
     return nullptr;
-}
-
-// The services whose refusals carry their own words as the failure's reason.
-bool ExplainsRefusals(const QString& engineId)
-{
-    return engineId.compare(EngineIds::DeepL, Qt::CaseInsensitive) == 0 ||
-           engineId.compare(EngineIds::LibreTranslate, Qt::CaseInsensitive) == 0;
 }
 
 // The cause's and the remedy's message keys and English texts for a failure of an engine.
@@ -185,12 +177,14 @@ QString FailureMessages::Cause(const TTranslationFailure& failure, const TsmlMsg
 {
     const TChosenTexts texts = ChosenTexts(failure.Kind, engineId);
     QString cause = WithoutFullStop(Lookup(messages, texts.CauseKey, texts.Cause));
-    // The service's own words, as it gave them (a refusal's message, a server's error).
-    if (failure.HttpStatus > 0 && !failure.Reason.isEmpty() && ExplainsRefusals(engineId))
-        cause += QStringLiteral(": ") + WithoutFullStop(failure.Reason);
     if (failure.HttpStatus > 0) {
         QString status = Lookup(messages, QLatin1String(HttpStatusKey), HttpStatusText);
         status.replace(QLatin1String("%s"), QString::number(failure.HttpStatus));
+        // The service's own words, quoted as it gave them (a refusal's message, the status
+        // line's reason).
+        const QString reason = WithoutFullStop(failure.Reason.simplified());
+        if (!reason.isEmpty() && reason != QString::number(failure.HttpStatus))
+            status += QStringLiteral(", \"") + reason + QLatin1Char('"');
         cause += QStringLiteral(" (") + status + QLatin1Char(')');
     }
     return cause + QLatin1Char('.');

@@ -24,4 +24,11 @@ inline const QString DeepLEnglish = QStringLiteral("DeepLEnglish");
 inline const QString DeepLFormality = QStringLiteral("DeepLFormality");
 inline const QString ServerAddress = QStringLiteral("ServerAddress");
 inline const QString ServerKey = QStringLiteral("ServerKey");
+// The main window's place, kept in a section of its own after the designed ones.
+inline const QString Window = QStringLiteral("Window");
+inline const QString Left = QStringLiteral("Left");
+inline const QString Top = QStringLiteral("Top");
+inline const QString Width = QStringLiteral("Width");
+inline const QString Height = QStringLiteral("Height");
+inline const QString Maximized = QStringLiteral("Maximized");
 } // namespace IniKeys
