@@ -14,6 +14,9 @@ scripts/check-format.sh
 ensure_packages python3
 python3 scripts/check-structure.py
 export RAVOZUV_WARNINGS_AS_ERRORS=1
+# The main window on Xvfb (label desktop) is driven with xdotool and read with xwininfo; the
+# configure step looks for them, so they come first.
+ensure_packages xvfb xauth xdotool x11-utils python3-xlib
 scripts/setup.sh
 # The Debian package's checks (label package) use Debian's packaging tools and validators.
 ensure_packages dpkg-dev file lintian desktop-file-utils appstream

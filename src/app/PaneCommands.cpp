@@ -8,23 +8,28 @@
 #include "frm_Main.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 namespace {
-TOpenDialog& OpenDialog()
+TOpenFolderDialog& OpenDialog()
 {
-    static TOpenDialog dialog;
+    static TOpenFolderDialog dialog;
     return dialog;
 }
 
-QString DefaultOpenDialog(QWidget* parent, const QString& filter, const QString& defaultSuffix)
+QString DefaultOpenDialog(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                          const QString& initialDir)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile); // a typed name that does not exist is accepted
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setDirectory(initialDir);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -44,11 +49,36 @@ QString WithSystemLineEnds(QString text)
 #endif
     return text;
 }
+
+// The user's documents folder, or the home folder when there is none: never the program's own
+// folder, which an installed copy cannot write.
+QString FirstDialogFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 } // namespace
 
 void SetOpenDialog(TOpenDialog dialog)
 {
+    if (!dialog) {
+        OpenDialog() = nullptr;
+        return;
+    }
+    OpenDialog() = [dialog = std::move(dialog)](QWidget* parent, const QString& filter,
+                                                const QString& suffix, const QString&) {
+        return dialog(parent, filter, suffix);
+    };
+}
+
+void SetOpenDialog(TOpenFolderDialog dialog)
+{
     OpenDialog() = std::move(dialog);
+}
+
+void SetOpenDialog(std::nullptr_t)
+{
+    OpenDialog() = nullptr;
 }
 
 THtmlPane* TfrmMain::PaneOf(QObject* sender) const
@@ -107,20 +137,33 @@ void TfrmMain::btnClearClick(QObject* sender)
 
 void TfrmMain::btnSaveClick(QObject* sender)
 {
-    THtmlPane* pane = PaneOf(sender);
+    SavePane(PaneOf(sender));
+}
+
+void TfrmMain::SavePane(THtmlPane* pane)
+{
     if (!pane || GetPaneText(pane).isEmpty())
         return;
+    if (DialogFolder.isEmpty())
+        DialogFolder = FirstDialogFolder();
     QString fileName;
-    SavePaneFile(pane, QString(), fileName);
+    SavePaneFileAs(pane, DialogFolder, fileName);
+    if (!fileName.isEmpty())
+        DialogFolder = QFileInfo(fileName).absolutePath();
 }
 
 void TfrmMain::btnOpenClick()
 {
     const QString filter = QStringLiteral("Text Documents(*.txt)");
-    const QString fileName = OpenDialog() ? OpenDialog()(this, filter, QStringLiteral("txt"))
-                                          : DefaultOpenDialog(this, filter, QStringLiteral("txt"));
+    const QString suffix = QStringLiteral("txt");
+    if (DialogFolder.isEmpty())
+        DialogFolder = FirstDialogFolder();
+    const QString fileName = OpenDialog() ? OpenDialog()(this, filter, suffix, DialogFolder)
+                                          : DefaultOpenDialog(this, filter, suffix, DialogFolder);
     if (fileName.isEmpty())
         return;
+    if (QFileInfo(fileName).isFile())
+        DialogFolder = QFileInfo(fileName).absolutePath();
     LoadPaneFile(E1, fileName);
     SetPaneHtml(E1, GetPaneHtml(E1) + PaneMarkup::MetaElement);
 }

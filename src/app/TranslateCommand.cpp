@@ -1,6 +1,7 @@
 // The Translate button: the source pane's text goes to the translation service, and the
 // translation, or what went wrong, into the result pane.
 #include "BusyAnimation.h"
+#include "CauseLabel.h"
 #include "DictionaryPanel.h"
 #include "EngineRegistry.h"
 #include "FailureMessages.h"
@@ -106,8 +107,7 @@ void TfrmMain::StopTranslation()
         return;
     TranslationRun.Stop();
     ShowTranslating(false);
-    BarPanel->setText(smlMsgLangRes1->LookupMessage(QStringLiteral("strStopped")));
-    BarPanel->setToolTip(QString());
+    BarPanel->ShowNotice(smlMsgLangRes1->LookupMessage(QStringLiteral("strStopped")));
 }
 
 void TfrmMain::ShowTranslating(bool running)
@@ -141,15 +141,11 @@ void TfrmMain::ShowProgress(int done, int total)
 void TfrmMain::ShowFailureCause(const TTranslationFailure* failure, const QString& engineId)
 {
     if (!failure) {
-        BarPanel->setText(Publisher::Notice);
-        BarPanel->setToolTip(QString());
+        BarPanel->ShowNotice(Publisher::Notice);
         return;
     }
-    BarPanel->setText(FailureMessages::CauseAndRemedy(*failure, *smlMsgLangRes1, engineId));
-    // Shown as it stands: the detail comes from the server and is no markup of ours.
-    BarPanel->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
-                         FailureMessages::Technical(*failure).toHtmlEscaped() +
-                         QStringLiteral("</p>"));
+    BarPanel->ShowCause(FailureMessages::CauseAndRemedy(*failure, *smlMsgLangRes1, engineId),
+                        FailureMessages::Technical(*failure));
 }
 
 void TfrmMain::ShowTranslation(const TEngine& engine, const TTranslationResult& result)

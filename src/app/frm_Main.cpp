@@ -1,6 +1,7 @@
 #include "frm_Main.h"
 
 #include "AppPaths.h"
+#include "CauseLabel.h"
 #include "CurrentLanguage.h"
 #include "DialogRunners.h"
 #include "DictionaryPanel.h"
@@ -17,6 +18,7 @@
 #include "Skin.h"
 #include "UnopenedLink.h"
 #include "WidgetTexts.h"
+#include "WindowLayout.h"
 #include "smlLangRes.h"
 
 #include <QAction>
@@ -61,7 +63,8 @@ QToolButton* MakePaneButton(QWidget* parent, const char* name, TGlyph glyph, con
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true); // flat until the mouse is over it
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, but a click leaves the focus in the pane it works on.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setIcon(GlyphIcon(glyph));
     button->setIconSize(QSize(16, 16));
     button->setToolTip(hint);
@@ -77,13 +80,16 @@ TfrmMain::TfrmMain(QWidget* parent, const QByteArray& serviceUrl,
     : TfrmRoot(parent), HTTP(serviceUrl, TranslationService::ConnectTimeout, idleTimeout)
 {
     setObjectName(QStringLiteral("frmMain"));
-    // Single border, not resizable, minimise but no maximise button.
+    // A sizeable border with minimise and maximise buttons; the designed size is the smallest.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(528, 545);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(DesignedSize);
+    setMinimumSize(DesignedSize);
     setWindowIcon(GlyphIcon(TGlyph::Application));
     CreateControls();
+    CreateLayout();
+    CreateKeys();
     frmMain = this;
 }
 
@@ -129,8 +135,7 @@ void TfrmMain::CreateControls()
     Bar->setObjectName(QStringLiteral("Bar"));
     Bar->setSizeGripEnabled(false);
     Bar->setGeometry(0, 523, 528, 22);
-    BarPanel = new QLabel(Bar); // the bar's one panel: no control of its own, so no name
-    BarPanel->setTextFormat(Qt::PlainText);
+    BarPanel = new TCauseLabel(Bar); // the bar's one panel: no control of its own, so no name
     Bar->addWidget(BarPanel, 1);
 
     btnHelp = new QPushButton(GlyphIcon(TGlyph::Help), QStringLiteral("&Help"), this);
@@ -168,8 +173,11 @@ void TfrmMain::CreateControls()
         return english ? QStringLiteral("en") : QStringLiteral("fr");
     });
 
-    setTabOrder(E1, e2);
-    setTabOrder(e2, rbEngToChn);
+    // Each pane, then the buttons beside it; the swap button sits between the two.
+    QWidget* const order[] = {E1, btnOpen,   btnClear, btnSave,  btnCopy,   btnPaste, btnSwap,
+                              e2, btnClear2, btnSave2, btnCopy2, btnPaste2, btnPrint, rbEngToChn};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     setTabOrder(rbEngToChn, rbChnToEng);
     setTabOrder(rbChnToEng, btnHelp);
     setTabOrder(btnHelp, btnTranslate);
@@ -243,7 +251,10 @@ void TfrmMain::CreateLanguageComponents()
                                               "started. The support address is:"),
                                QStringLiteral("strStop=&Stop"),
                                QStringLiteral("strStopped=Stopped"),
-                               QStringLiteral("strProgress=%1 of %2")};
+                               QStringLiteral("strProgress=%1 of %2"),
+                               QStringLiteral("strCauseBoxTitle=What went wrong"),
+                               QStringLiteral("strCauseBoxCopy=&Copy"),
+                               QStringLiteral("strCauseBoxClose=Close")};
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
 
@@ -263,7 +274,7 @@ void TfrmMain::FormCreate()
             });
     QCoreApplication::setApplicationName(ApplicationTitle());
     setWindowTitle(QStringLiteral("FREE Ravozuv"));
-    BarPanel->setText(Publisher::Notice);
+    BarPanel->ShowNotice(Publisher::Notice);
     IniFileName = ResolveIniFileName(
         ExecutableDir(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     ResolveLanguageFile();
@@ -284,6 +295,10 @@ void TfrmMain::ApplyLanguage()
     smlMsgLangRes1->SetLangFileName(CurrentLangFile);
     smlMenuLangRes1->SetLangFileName(CurrentLangFile);
     LayoutLanguageLabels();
+    ShowKeyHints();
+    BarPanel->SetBoxTexts(smlMsgLangRes1->LookupMessage(QStringLiteral("strCauseBoxTitle")),
+                          smlMsgLangRes1->LookupMessage(QStringLiteral("strCauseBoxCopy")),
+                          smlMsgLangRes1->LookupMessage(QStringLiteral("strCauseBoxClose")));
     if (translating) // the button stays Stop, in the new language
         ShowTranslating(true);
 }
@@ -402,5 +417,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         TranslationRun.Stop();
         ShowTranslating(false);
     }
+    KeepPlacement();
     TfrmRoot::closeEvent(event);
 }

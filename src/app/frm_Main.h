@@ -1,12 +1,16 @@
 #pragma once
 
+#include "CauseLabel.h"
 #include "Engine.h"
 #include "HttpClient.h"
+#include "StoredPlacement.h"
 #include "TranslationRun.h"
 #include "frm_Root.h"
 
+#include <QSize>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -19,6 +23,7 @@ class QToolButton;
 class TDictionaryPanel;
 class TListenButtons;
 class THtmlPane;
+class TWindowLayout;
 class TsmlFormLangRes;
 class TsmlMenuLangRes;
 class TsmlMsgLangRes;
@@ -29,6 +34,12 @@ class TsmlMsgLangRes;
 using TOpenDialog =
     std::function<QString(QWidget* parent, const QString& filter, const QString& defaultSuffix)>;
 void SetOpenDialog(TOpenDialog dialog);
+// The same with the folder the dialog starts in as a fourth argument.
+using TOpenFolderDialog =
+    std::function<QString(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                          const QString& initialDir)>;
+void SetOpenDialog(TOpenFolderDialog dialog);
+void SetOpenDialog(std::nullptr_t);
 
 // The main window: the source pane above, the result pane below, the pane buttons beside
 // them, the direction and the Translate and Help buttons underneath.
@@ -42,6 +53,9 @@ public:
                       const QByteArray& serviceUrl = TranslationService::DefaultBaseUrl(),
                       std::chrono::milliseconds idleTimeout = TranslationService::IdleTimeout);
     ~TfrmMain() override;
+
+    // The designed size: the size of a first start and the smallest the window takes.
+    static constexpr QSize DesignedSize{528, 545};
 
     void FormCreate() override;
     void LoadSettings();
@@ -90,7 +104,7 @@ public:
     QToolButton* btnSave2;
     QToolButton* btnSave;
     QStatusBar* Bar;
-    QLabel* BarPanel;
+    TCauseLabel* BarPanel;
     QPushButton* btnHelp;
     QPushButton* btnTranslate;
     QGroupBox* rgDirection;
@@ -117,16 +131,36 @@ public:
     QString SourceText;
     QString LastResultText;
     QString CopyBuffer;
+    // Where the Open and Save dialogs start: the folder last used, at first the user's
+    // documents folder.
+    QString DialogFolder;
 
 protected:
     void FormShow() override;
     void FormActivate() override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
     void CreateLanguageComponents();
+    // The controls follow the window's size (MainWindowPlace.cpp).
+    void CreateLayout();
+    // Placed at the first show inside a screen that exists, where the settings file keeps it.
+    void PlaceWindow();
+    // Written back at the close when it has changed; a file that cannot be written keeps the
+    // old place.
+    void KeepPlacement();
+    // The keys of the window's commands and their hints (MainWindowKeys.cpp).
+    void CreateKeys();
+    void ShowKeyHints();
+    // The pane with the focus; the result pane when neither has it.
+    THtmlPane* FocusedPane() const;
+    void SaveFocusedPane();
+    void PrintFocusedPane();
+    void SavePane(THtmlPane* pane);
     THtmlPane* PaneOf(QObject* sender) const;
     void ShowTranslation(const TEngine& engine, const TTranslationResult& result);
     void TranslationFinished(const TTranslationResult& result);
@@ -153,6 +187,10 @@ private:
     void btnOpenClick();
     void btnPrintClick();
     void btnSwapClick();
+
+    std::unique_ptr<TWindowLayout> FLayout;
+    TStoredPlacement FPlacedAs; // where the first show put the window
+    bool FPlaced = false;
 };
 
 extern TfrmMain* frmMain;

@@ -16,18 +16,22 @@ TCauseText CauseTextOf(TFailureKind kind)
     switch (kind) {
     case TFailureKind::Unreachable:
         return {"The translation service cannot be reached",
-                "Check the network connection and the proxy settings."};
+                "Check the network connection and the [Connection] section of the settings "
+                "file (-c FILE)."};
     case TFailureKind::TimedOut:
         return {"The translation service did not answer in time",
-                "Try again later, or check the network connection and the proxy settings."};
+                "Try again later, or check the network connection and the [Connection] section "
+                "of the settings file (-c FILE)."};
     case TFailureKind::Tls:
         return {"The secure connection to the translation service failed",
-                "Check the system's date and certificates, and the proxy settings."};
+                "Check the system's date and certificates, and the [Connection] section of the "
+                "settings file (-c FILE)."};
     case TFailureKind::Refused:
-        return {"The service refused the request",
-                "Choose another service with --engine or in the program's Options."};
+        return {"The service refused the request", "Choose another service with --engine."};
     case TFailureKind::KeyRefused:
-        return {"The service refused the key it was given", "Check the key in Options."};
+        return {"The service refused the key it was given",
+                "Check DeepLKey or ServerKey in the [Service] section of the settings file "
+                "(-c FILE)."};
     case TFailureKind::QuotaExceeded:
         return {"The service's quota for the key is used up",
                 "Wait until it is renewed, or choose another service with --engine."};
@@ -54,7 +58,9 @@ TCauseText CauseTextOf(TFailureKind kind)
         return {"The service does not have the model asked for",
                 "Name one of its models (ModelName in the settings, or the program's Options)."};
     case TFailureKind::Misconfigured:
-        return {"The settings cannot work", "Correct the proxy settings in Options."};
+        return {"The settings cannot work",
+                "Correct the [Connection] and [Service] sections of the settings file "
+                "(-c FILE), or choose another service with --engine."};
     }
     return {"The translation failed", ""};
 }
@@ -131,10 +137,12 @@ QString FailureMessage(const TTranslationFailure& failure, const QString& engine
     QString message = QString::fromUtf8(text.Cause);
     message.replace(QLatin1String("%s"), failure.ServerAddress);
     const QString reason = WithoutControlCharacters(failure.Reason).simplified();
+    // One pattern with the windowed program's: the service's own words quoted beside the status.
     if (failure.HttpStatus != 0)
         message += QStringLiteral(" (HTTP %1%2)")
                        .arg(failure.HttpStatus)
-                       .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
+                       .arg(reason.isEmpty() ? QString()
+                                             : QStringLiteral(", \"") + reason + QLatin1Char('"'));
     else if (!reason.isEmpty())
         message += QStringLiteral(": ") + reason;
     message += QStringLiteral(". ") + QString::fromUtf8(remedy);

@@ -63,8 +63,7 @@ const std::array<TEngineTexts, 24> EngineTexts{{
     {EngineIds::DeepL, "DeepL", TFailureKind::KeyRefused, "The DeepL key was refused",
      "Check it in Options \u203a Service."},
     {EngineIds::DeepL, "DeepL", TFailureKind::QuotaExceeded,
-     "The DeepL key's monthly quota is used up",
-     "Wait for next month's quota, or choose another service in Options \u203a Service."},
+     "The DeepL key's monthly quota is used up", "Wait for the next period or use another key."},
     {EngineIds::DeepL, "DeepL", TFailureKind::RateLimited,
      "DeepL refused the request: too many requests", "Wait a while, then translate again."},
     {EngineIds::DeepL, "DeepL", TFailureKind::TooLong, "DeepL refused the request as too large",
@@ -225,13 +224,18 @@ QString FailureMessages::Cause(const TTranslationFailure& failure, const TsmlMsg
     QString cause = WithoutFullStop(Lookup(messages, texts.CauseKey, texts.Cause));
     // The words about the user's own server name where it is.
     cause.replace(QLatin1String("%s"), failure.ServerAddress);
-    // The service's own words, as it gave them (a refusal's message, a server's error).
-    if (!failure.Reason.isEmpty() && ExplainsRefusals(engineId))
-        cause += QStringLiteral(": ") + WithoutFullStop(WithoutControlCharacters(failure.Reason));
+    const QString reason = WithoutFullStop(WithoutControlCharacters(failure.Reason).simplified());
     if (failure.HttpStatus > 0) {
         QString status = Lookup(messages, QLatin1String(HttpStatusKey), HttpStatusText);
         status.replace(QLatin1String("%s"), QString::number(failure.HttpStatus));
+        // The service's own words, quoted as it gave them (a refusal's message, the status
+        // line's reason).
+        if (!reason.isEmpty() && reason != QString::number(failure.HttpStatus))
+            status += QStringLiteral(", \"") + reason + QLatin1Char('"');
         cause += QStringLiteral(" (") + status + QLatin1Char(')');
+    } else if (!reason.isEmpty() && ExplainsRefusals(engineId)) {
+        // A service's words without a status (a model server's error inside its stream).
+        cause += QStringLiteral(" (\"") + reason + QStringLiteral("\")");
     }
     return cause + QLatin1Char('.');
 }

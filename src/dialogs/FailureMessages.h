@@ -15,16 +15,16 @@ namespace FailureMessages {
 // The message entries ("key=English text") a window that shows failures adds to its list.
 QStringList Defaults();
 
-// The cause in words, with the HTTP status when there was one, ending in a full stop:
-// "The service refused the request: too many requests (HTTP 429)."
+// The cause in words, with the HTTP status and the service's own words (quoted as it gave
+// them) when there was a status, ending in a full stop, in every language and for every
+// service alike: "The DeepL key's monthly quota is used up (HTTP 456, "Quota exceeded")."
 // With the engine that failed (engineId), the engine's own texts where it has them
-// (strCause<Kind><Engine>: "The DeepL key was refused"), and for the services that explain a
-// refusal in words (DeepL, LibreTranslate, a model server) those words after a colon:
-// "The LibreTranslate server refused the key: Invalid API key (HTTP 403)."
+// (strCause<Kind><Engine>: "The DeepL key was refused").
 QString Cause(const TTranslationFailure& failure, const TsmlMsgLangRes& messages,
               const QString& engineId = QString());
 
-// The cause and what to do: "… (HTTP 429). Wait a while, or choose another service in Options."
+// The cause and what to do: "… (HTTP 456, "Quota exceeded"). Wait for the next period or use
+// another key."
 QString CauseAndRemedy(const TTranslationFailure& failure, const TsmlMsgLangRes& messages,
                        const QString& engineId = QString());
 

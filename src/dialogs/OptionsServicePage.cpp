@@ -69,6 +69,28 @@ void TfrmOptions::CreateServicePage()
          {rbGoogleClassic, rbGoogleWeb, rbDeepL, rbLibreTranslate, rbModelServer})
         Bind(engine, &QRadioButton::toggled, &TfrmOptions::ShowEngineFields);
     Bind(edtServerAddress, &QLineEdit::textChanged, &TfrmOptions::ShowEngineFields);
+    ClearCheckOnChanges();
+}
+
+void TfrmOptions::ClearCheckOnChanges()
+{
+    // A result describes the settings it was made with: any change to the engine, its fields
+    // or the proxy it goes through clears it.
+    const auto clear = [this] { ClearCheckResult(); };
+    for (QRadioButton* choice :
+         {rbGoogleClassic, rbGoogleWeb, rbDeepL, rbLibreTranslate, rbNoProxy, rbManuallyProxy})
+        connect(choice, &QRadioButton::toggled, this, clear);
+    for (QLineEdit* field : {edtGoogleClient, edtDeepLKey, edtServerAddress, edtServerKey,
+                             edtAddress, edtPort, edtUserName, edtPassword})
+        connect(field, &QLineEdit::textChanged, this, clear);
+    for (QComboBox* list : {cmbDeepLEnglish, cmbDeepLFormality})
+        connect(list, &QComboBox::currentIndexChanged, this, clear);
+}
+
+void TfrmOptions::ClearCheckResult()
+{
+    labCheckResult->clear();
+    labCheckResult->setToolTip(QString());
 }
 
 QString TfrmOptions::EngineChosen() const

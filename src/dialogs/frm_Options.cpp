@@ -175,8 +175,7 @@ void TfrmOptions::btnDefaultClick()
     // fields do, so a Default does not lose them.
     cmbDeepLEnglish->setCurrentIndex(int(TDeepLEnglish::British));
     cmbDeepLFormality->setCurrentIndex(int(TDeepLFormality::Default));
-    labCheckResult->clear();
-    labCheckResult->setToolTip(QString());
+    ClearCheckResult();
 }
 
 void TfrmOptions::SaveSettings()
@@ -217,6 +216,10 @@ bool TfrmOptions::FormClose()
 
 void TfrmOptions::done(int result)
 {
+    if (result != QDialog::Accepted) {
+        TfrmRoot::done(result); // Escape or the close box: nothing is written
+        return;
+    }
     bool mayClose = false;
     // A failing write is shown and keeps the dialog open.
     if (RunReportingErrors([&] { mayClose = FormClose(); }) && mayClose)

@@ -21,9 +21,10 @@ class TsmlMsgLangRes;
 // The Options dialog: automatic paste and copy, the interface language, the proxy server and the
 // translation service.
 // It shows the settings the main window last loaded (Params) and writes them into the settings
-// file whenever it closes; a language pick is written at once and switches the dialog's own
-// texts. However it is closed (OK, Enter, Escape, the close box), the close goes through
-// FormClose, which refuses it while a manual proxy lacks its address or a port from 1 to 65535.
+// file when OK (or Enter, which presses it) closes it; Escape and the close box discard the
+// changes. A language pick is written at once and switches the dialog's own texts. OK goes
+// through FormClose, which refuses it while a manual proxy lacks its address or a port from 1
+// to 65535.
 class TfrmOptions : public TfrmRoot
 {
     Q_OBJECT
@@ -45,7 +46,7 @@ public:
     // Where DeepL's requests of the Check button go; empty: the service the key belongs to.
     QByteArray DeepLServiceUrl;
 
-    // Any close ends here: it goes on only when FormClose allows it.
+    // Any close ends here: OK goes on only when FormClose allows it; the others discard.
     void done(int result) override;
 
     QTabWidget* PageControl1;
@@ -131,6 +132,8 @@ private:
     // The choices of the DeepL lists in the dialog's language, the chosen ones kept.
     void FillDeepLChoices();
     void ShowCheckFailure(const TTranslationFailure& failure, const QString& engineId);
+    void ClearCheckOnChanges();
+    void ClearCheckResult();
     // For a LibreTranslate server, whether it offers English and French: false (and the cause
     // or the missing pair shown) when a translation of "Hello" cannot follow.
     bool CheckServerPair(THttpClient& http, const TEngineSettings& settings, QString& note);

@@ -22,6 +22,12 @@ TPaneSaveDialog& SaveDialog()
     return dialog;
 }
 
+TPaneSaveTypeDialog& SaveTypeDialog()
+{
+    static TPaneSaveTypeDialog dialog;
+    return dialog;
+}
+
 TPanePrintDialog& PrintDialog()
 {
     static TPanePrintDialog dialog;
@@ -39,6 +45,25 @@ QString SystemSaveDialog(QWidget* parent, const QString& caption, const QString&
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
+}
+
+TPaneSaveChoice SystemSaveTypeDialog(QWidget* parent, const QString& caption,
+                                     const QString& initialDir, const QString& filters,
+                                     const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, caption, initialDir, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // A name typed without a suffix gets the chosen type's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        dialog.setDefaultSuffix(f == PaneTextFilter ? QStringLiteral("txt")
+                                                    : QStringLiteral("html"));
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.selectedFiles().value(0), dialog.selectedNameFilter()};
 }
 
 bool SystemPrintDialog(QPrinter* printer, QWidget* parent)
@@ -101,11 +126,70 @@ bool ReadTextFile(const QString& fileName, QString& text, QString& message)
     return true;
 }
 
+QByteArray HtmlFileBytes(const QString& html)
+{
+    const TCodePage& codePage = CurrentCodePage();
+    QByteArray bytes = codePage.Encode(html);
+    if (codePage.Decode(bytes) != html) {
+        bytes = QByteArray("\xFF\xFE", 2);
+        bytes.append(reinterpret_cast<const char*>(html.utf16()), html.size() * 2);
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+#endif
+    }
+    return bytes;
+}
+
+// UTF-8 with the system's line ends.
+QByteArray TextFileBytes(QString text)
+{
+#ifndef Q_OS_WIN
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+#endif
+    return text.toUtf8();
+}
+
+// Written beside the target and renamed over it at the end, so a failed save leaves an
+// existing file as it was.
+bool WriteWholeFile(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        ShowPlainMessage(
+            QStringLiteral("The file \"%1\" could not be saved: %2").arg(Shown(fileName), reason));
+        return false;
+    }
+    return true;
+}
+
+// The type a name asks for by its suffix; empty when it names none.
+QString FilterOfName(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"txt")
+        return PaneTextFilter;
+    return IsHtmlFile(fileName) ? PaneHtmlFilter : QString();
+}
+
 } // namespace
 
 void SetPaneSaveDialog(TPaneSaveDialog dialog)
 {
     SaveDialog() = std::move(dialog);
+}
+
+void SetPaneSaveDialog(TPaneSaveTypeDialog dialog)
+{
+    SaveTypeDialog() = std::move(dialog);
+}
+
+void SetPaneSaveDialog(std::nullptr_t)
+{
+    SaveDialog() = nullptr;
+    SaveTypeDialog() = nullptr;
 }
 
 void SetPanePrintDialog(TPanePrintDialog dialog)
@@ -164,35 +248,39 @@ void SavePaneFile(THtmlPane* pane, const QString& initialDir, QString& fileName)
         return;
     const TPaneSaveDialog& dialog = SaveDialog() ? SaveDialog() : SystemSaveDialog;
     const QString chosen =
-        dialog(pane, QString(), initialDir, QStringLiteral("HTML files (*.html *.htm)"),
-               QStringLiteral("html"));
+        dialog(pane, QString(), initialDir, PaneHtmlFilter, QStringLiteral("html"));
     if (chosen.isEmpty())
         return;
 
-    const QString html = GetPaneHtml(pane);
-    const TCodePage& codePage = CurrentCodePage();
-    QByteArray bytes = codePage.Encode(html);
-    if (codePage.Decode(bytes) != html) {
-        bytes = QByteArray("\xFF\xFE", 2);
-        bytes.append(reinterpret_cast<const char*>(html.utf16()), html.size() * 2);
-#if Q_BYTE_ORDER == Q_BIG_ENDIAN
-        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
-            std::swap(bytes[i], bytes[i + 1]);
-#endif
-    }
-
-    // Written beside the target and renamed over it at the end, so a failed save leaves an
-    // existing file as it was.
-    QSaveFile file(chosen);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ShowPlainMessage(
-            QStringLiteral("The file \"%1\" could not be saved: %2").arg(Shown(chosen), reason));
+    if (!WriteWholeFile(chosen, HtmlFileBytes(GetPaneHtml(pane))))
         return;
-    }
     pane->SetFileName(chosen);
     fileName = chosen;
+}
+
+void SavePaneFileAs(THtmlPane* pane, const QString& initialDir, QString& fileName)
+{
+    fileName.clear();
+    if (!pane->IsReady())
+        return;
+    const QString filters = PaneHtmlFilter + QStringLiteral(";;") + PaneTextFilter;
+    const QString suffix = QStringLiteral("html");
+    TPaneSaveChoice choice;
+    if (SaveTypeDialog())
+        choice = SaveTypeDialog()(pane, QString(), initialDir, filters, suffix);
+    else if (SaveDialog())
+        choice.FileName = SaveDialog()(pane, QString(), initialDir, filters, suffix);
+    else
+        choice = SystemSaveTypeDialog(pane, QString(), initialDir, filters, suffix);
+    if (choice.FileName.isEmpty())
+        return;
+    const QString named = FilterOfName(choice.FileName);
+    const bool text = (named.isEmpty() ? choice.Filter : named) == PaneTextFilter;
+    if (!WriteWholeFile(choice.FileName,
+                        text ? TextFileBytes(GetPaneText(pane)) : HtmlFileBytes(GetPaneHtml(pane))))
+        return;
+    pane->SetFileName(choice.FileName);
+    fileName = choice.FileName;
 }
 
 bool PrintPane(THtmlPane* pane)

@@ -61,5 +61,31 @@ using TPanePrintDialog = std::function<bool(QPrinter* printer, QWidget* parent)>
 void SetPaneSaveDialog(TPaneSaveDialog dialog);
 void SetPanePrintDialog(TPanePrintDialog dialog);
 
+// The types the Save command offers.
+inline const QString PaneHtmlFilter = QStringLiteral("HTML files (*.html *.htm)");
+inline const QString PaneTextFilter = QStringLiteral("Text files (*.txt)");
+// What the Save dialog that offers several types returns: the name (empty when cancelled) and
+// the filter the user chose.
+struct TPaneSaveChoice
+{
+    QString FileName;
+    QString Filter;
+};
+// That dialog: gets parent, caption, initial folder, the filters (";;" between them) and the
+// default suffix.
+using TPaneSaveTypeDialog = std::function<TPaneSaveChoice(
+    QWidget* parent, const QString& caption, const QString& initialDir, const QString& filters,
+    const QString& defaultSuffix)>;
+void SetPaneSaveDialog(TPaneSaveTypeDialog dialog);
+// Restores the system dialogs of both kinds.
+void SetPaneSaveDialog(std::nullptr_t);
+
+// The Save command: asks for a name and a type (HTML, or text files) in the Save dialog,
+// starting in initialDir, and writes the pane as HTML as SavePaneFile does, or its text as
+// UTF-8 plain text. The type chosen decides, except that a name ending in ".txt", ".htm" or
+// ".html" is written as what it names. A Save dialog that gives only a name takes the type from
+// the name. fileName is the file written, empty when nothing was.
+void SavePaneFileAs(THtmlPane* pane, const QString& initialDir, QString& fileName);
+
 // Files larger than this are not loaded.
 constexpr qint64 MaxPaneFileSize = 16 * 1024 * 1024;

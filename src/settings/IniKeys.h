@@ -35,6 +35,13 @@ inline const QString TranslateSelectionKey = QStringLiteral("TranslateSelectionK
 inline const QString TranslateClipboardKey = QStringLiteral("TranslateClipboardKey");
 inline const QString ShowWindowKey = QStringLiteral("ShowWindowKey");
 inline const QString ShortcutOff = QStringLiteral("off");
+// The main window's place, kept in a section of its own after the designed ones.
+inline const QString Window = QStringLiteral("Window");
+inline const QString Left = QStringLiteral("Left");
+inline const QString Top = QStringLiteral("Top");
+inline const QString Width = QStringLiteral("Width");
+inline const QString Height = QStringLiteral("Height");
+inline const QString Maximized = QStringLiteral("Maximized");
 } // namespace IniKeys
 
 // The global shortcuts a new settings file has.

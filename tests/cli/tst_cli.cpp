@@ -442,7 +442,7 @@ void TestCli::failures_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("cause");
     QTest::newRow("403") << TFakeReply::WithStatus(403, "Forbidden") << 4
-                         << QByteArray("refused the request (HTTP 403 Forbidden)");
+                         << QByteArray("refused the request (HTTP 403, \"Forbidden\")");
     QTest::newRow("401") << TFakeReply::WithStatus(401, "Unauthorized") << 4
                          << QByteArray("HTTP 401");
     QTest::newRow("429 unusual traffic")

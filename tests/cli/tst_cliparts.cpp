@@ -115,6 +115,8 @@ void TestCliParts::exitCodes()
     QVERIFY(!message.isEmpty());
     QVERIFY2(message.endsWith(QLatin1Char('.')), qPrintable(message));
     QVERIFY(!message.contains(u"\n"));
+    // The command line's remedies name its own options and settings file, never a dialog.
+    QVERIFY2(!message.contains(QLatin1String("Options")), qPrintable(message));
 }
 
 void TestCliParts::failureMessage()
@@ -122,8 +124,8 @@ void TestCliParts::failureMessage()
     TTranslationFailure failure{TFailureKind::RateLimited, 429, QStringLiteral("Too Many Requests"),
                                 QStringLiteral("HTTP/1.1 429 Too Many Requests\r\n")};
     QCOMPARE(FailureMessage(failure),
-             QStringLiteral("The service refused the request: too many requests (HTTP 429 Too "
-                            "Many Requests). Wait a while, or choose another service with "
+             QStringLiteral("The service refused the request: too many requests (HTTP 429, \"Too "
+                            "Many Requests\"). Wait a while, or choose another service with "
                             "--engine.\nDetail: HTTP/1.1 429 Too Many Requests"));
     failure = {TFailureKind::Unreadable, 0, QStringLiteral("bad JSON"), QString()};
     QCOMPARE(FailureMessage(failure),

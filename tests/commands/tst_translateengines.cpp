@@ -89,8 +89,9 @@ void tst_TranslateEngines::causeUntilTheNextTranslation()
     SetPaneText(f.source(), QStringLiteral("Hello"));
     f.click(f.window->btnTranslate);
     QCOMPARE(f.window->BarPanel->text(),
-             QStringLiteral("The service refused the request: too many requests (HTTP 429). Wait "
-                            "a while, or choose another service in Options."));
+             QStringLiteral("The service refused the request: too many requests (HTTP 429, \"Too "
+                            "Many Requests\"). Wait a while, or choose another service in "
+                            "Options."));
     QVERIFY2(f.window->BarPanel->toolTip().contains(
                  QStringLiteral("rate-limited: HTTP/1.1 429 Too Many Requests")),
              qPrintable(f.window->BarPanel->toolTip()));
@@ -108,7 +109,7 @@ void tst_TranslateEngines::otherEnginesShowTheCauseInThePane_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("too long") << TFakeReply::WithStatus(413, "Payload Too Large")
                               << QStringLiteral("ERROR: The service refused the text as too long "
-                                                "(HTTP 413).");
+                                                "(HTTP 413, \"Payload Too Large\").");
     QTest::newRow("closed") << TFakeReply::CloseWithoutAnswer()
                             << QStringLiteral("ERROR: The service closed the connection without "
                                               "an answer.");
@@ -145,7 +146,8 @@ void tst_TranslateEngines::causeInTheInterfaceLanguage()
     f.click(f.window->btnTranslate);
     QCOMPARE(GetPaneText(f.result()), Failed); // the classic engine's designed text
     QCOMPARE(f.window->BarPanel->text(),
-             QStringLiteral("Le service est en panne (HTTP 503). R\u00E9essayez plus tard."));
+             QStringLiteral("Le service est en panne (HTTP 503, \"Service Unavailable\"). "
+                            "R\u00E9essayez plus tard."));
 }
 
 void tst_TranslateEngines::closingTheWindowAbandonsTheRequest()

@@ -52,12 +52,11 @@ void tst_TranslateServices::deepLQuotaUsedUp()
     SetPaneText(f.source(), QStringLiteral("Hello"));
     f.click(f.window->btnTranslate);
     QCOMPARE(GetPaneText(f.result()),
-             QStringLiteral("ERROR: The DeepL key's monthly quota is used up: Quota exceeded "
-                            "(HTTP 456)."));
+             QStringLiteral("ERROR: The DeepL key's monthly quota is used up (HTTP 456, \"Quota "
+                            "exceeded\")."));
     QCOMPARE(f.window->BarPanel->text(),
-             QStringLiteral("The DeepL key's monthly quota is used up: Quota exceeded (HTTP 456). "
-                            "Wait for next month's quota, or choose another service in Options "
-                            "\u203a Service."));
+             QStringLiteral("The DeepL key's monthly quota is used up (HTTP 456, \"Quota "
+                            "exceeded\"). Wait for the next period or use another key."));
     QVERIFY(f.window->BarPanel->toolTip().contains(QLatin1String("quota-exceeded")));
     QVERIFY(!Shown(f).contains(QString::fromLatin1(DeepLKey)));
 }
@@ -84,8 +83,8 @@ void tst_TranslateServices::libreTranslateRefusesTheKey()
     SetPaneText(f.source(), QStringLiteral("Hello"));
     f.click(f.window->btnTranslate);
     QCOMPARE(GetPaneText(f.result()),
-             QStringLiteral("ERROR: The LibreTranslate server refused the key: Invalid API key "
-                            "(HTTP 403)."));
+             QStringLiteral("ERROR: The LibreTranslate server refused the key (HTTP 403, "
+                            "\"Invalid API key\")."));
     QVERIFY(f.window->BarPanel->text().endsWith(
         QStringLiteral("Check the server key in Options \u203a Service.")));
     QVERIFY(!Shown(f).contains(QString::fromLatin1(ServerKey)));

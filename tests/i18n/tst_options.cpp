@@ -260,7 +260,8 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("focus");
-        for (const char* how : {"ok", "escape", "closebox"}) {
+        // Only OK checks and saves; Escape and the close box discard (tst_optionsclosing).
+        for (const char* how : {"ok"}) {
             QTest::addRow("%s, no address", how) << how << ""
                                                  << "8080"
                                                  << "edtAddress";
@@ -297,8 +298,6 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("ok") << "ok";
-        QTest::newRow("escape") << "escape";
-        QTest::newRow("closebox") << "closebox";
         QTest::newRow("blank address passes") << "blank";
     }
     void closeSavesNineValuesInOrder()

@@ -188,7 +188,7 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("accepted");
-        for (const char* how : {"ok", "enter", "escape", "closebox"})
+        for (const char* how : {"ok", "enter"})
             QTest::addRow("80a99999, %s", how) << "80a99999" << how << false;
         QTest::newRow("zero") << "0"
                               << "ok" << false;
@@ -211,8 +211,8 @@ private slots:
                            << "ok" << true;
         QTest::newRow("65535") << "65535"
                                << "enter" << true;
-        QTest::newRow("8080, close box") << "8080"
-                                         << "closebox" << true;
+        QTest::newRow("8080") << "8080"
+                              << "ok" << true;
         QTest::newRow("blanks around") << " 3128 "
                                        << "ok" << true;
         QTest::newRow("hexadecimal") << "$1F90"
@@ -258,6 +258,62 @@ private slots:
         QTest::keyClick(d.edtPort, Qt::Key_Return);
         QVERIFY(!d.isVisible());
         QCOMPARE(Stored("Connection", "Port"), QStringLiteral("8080"));
+    }
+
+    // Escape and the close box discard every change, checked or not, and close at once; only a
+    // language pick was written, when it was made.
+    void escapeAndCloseBoxDiscard_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("escape, check box") << "escape"
+                                           << "chkAutoPaste";
+        QTest::newRow("escape, port") << "escape"
+                                      << "edtPort";
+        QTest::newRow("escape, Default") << "escape"
+                                         << "btnDefault";
+        QTest::newRow("close box") << "closebox"
+                                   << "chkAutoCopy";
+    }
+    void escapeAndCloseBoxDiscard()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, focus);
+        storeNonDefaultSettings();
+        IniWriteBool(IniFileName, IniKeys::General, IniKeys::AutoPaste, true);
+        IniWriteBool(IniFileName, IniKeys::Connection, IniKeys::NoProxy, false);
+        IniWriteString(IniFileName, IniKeys::Connection, IniKeys::Port, QStringLiteral("3128"));
+        program->write(QStringLiteral("Languages/Chinese-Simp.lng"), "[TfrmOptions]\n");
+        std::unique_ptr<TfrmOptions> dialog = open();
+        TfrmOptions& d = *dialog;
+        // A language picked is written at once with the settings shown, as it always was.
+        d.cmbLang->setFocus();
+        const int chinese = d.cmbLang->findText(QStringLiteral("Chinese-Simp"));
+        QVERIFY(chinese >= 0);
+        d.cmbLang->setCurrentIndex(chinese);
+        emit d.cmbLang->activated(chinese);
+        QCOMPARE(Stored("General", "DisplayLanguage"), QStringLiteral("Chinese-Simp"));
+        // The changes after it are discarded.
+        QTest::mouseClick(d.chkAutoPaste, Qt::LeftButton, {},
+                          QPoint(4, d.chkAutoPaste->height() / 2)); // off
+        QVERIFY(!d.chkAutoPaste->isChecked());
+        d.PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(d.rbNoProxy, Qt::LeftButton);
+        d.edtPort->setText(QStringLiteral("80a99999")); // no port, but nothing is stored
+        const QByteArray before = program->read(QStringLiteral("Ravozuv.ini"));
+        QWidget* control = focusOn(d, focus);
+        QVERIFY(control);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+
+        closeBy(d, how);
+
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(program->read(QStringLiteral("Ravozuv.ini")), before);
+        QCOMPARE(Stored("General", "AutoPaste"), QStringLiteral("1"));
+        QCOMPARE(Stored("Connection", "NoProxy"), QStringLiteral("0"));
+        QCOMPARE(Stored("Connection", "Port"), QStringLiteral("3128"));
+        QVERIFY(messages->all().isEmpty());
     }
 
     // Only a manual proxy is checked: with No Proxy a leftover text is stored as it stands.

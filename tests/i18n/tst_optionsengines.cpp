@@ -177,8 +177,8 @@ private slots:
         dialog->edtServerKey->setText(QStringLiteral("wrong-key-7d1"));
         QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
         QCOMPARE(dialog->labCheckResult->text(),
-                 QStringLiteral("The LibreTranslate server refused the key: Invalid API key "
-                                "(HTTP 403)."));
+                 QStringLiteral("The LibreTranslate server refused the key (HTTP 403, \"Invalid "
+                                "API key\")."));
         QVERIFY(!dialog->labCheckResult->toolTip().contains(QLatin1String("wrong-key")));
         // An address that is no address: said so, and nothing sent.
         service->ClearRequests();
@@ -207,8 +207,8 @@ private slots:
         service->SetDefaultReply(DeepLError(456, QStringLiteral("Quota exceeded")));
         QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
         QCOMPARE(dialog->labCheckResult->text(),
-                 QStringLiteral("The DeepL key's monthly quota is used up: Quota exceeded "
-                                "(HTTP 456)."));
+                 QStringLiteral("The DeepL key's monthly quota is used up (HTTP 456, \"Quota "
+                                "exceeded\")."));
         QVERIFY(!dialog->labCheckResult->toolTip().contains(QString::fromLatin1(DeepLKey)));
     }
 

@@ -8,6 +8,7 @@
 #include "frm_Options.h"
 #include "smlLangRes.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,7 +114,8 @@ private slots:
         const auto dialog = open();
         QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
         QCOMPARE(dialog->labCheckResult->text(),
-                 QStringLiteral("The service refused the request: too many requests (HTTP 429)."));
+                 QStringLiteral("The service refused the request: too many requests (HTTP 429, "
+                                "\"Too Many Requests\")."));
         QVERIFY(dialog->labCheckResult->toolTip().contains(QStringLiteral("rate-limited")));
         // A proxy port that is no number: the settings cannot work, and nothing is sent.
         service->ClearRequests();
@@ -198,6 +200,57 @@ private slots:
                  QStringLiteral("The service refused the text as too long (HTTP 414)."));
         QCOMPARE(FailureMessages::Technical(tooLong),
                  QStringLiteral("too-long: HTTP/1.1 414 URI Too Long"));
+    }
+
+    // A result describes the settings it was made with: a change to the engine, any of its
+    // fields or the proxy clears it at once.
+    void checkResultClearsOnAnyChange_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char* name :
+             {"rbGoogleClassic", "rbDeepL", "rbLibreTranslate", "edtGoogleClient", "edtDeepLKey",
+              "cmbDeepLEnglish", "cmbDeepLFormality", "edtServerAddress", "edtServerKey",
+              "rbManuallyProxy", "edtAddress", "edtPort", "edtUserName", "edtPassword"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void checkResultClearsOnAnyChange()
+    {
+        QFETCH(QString, control);
+        Params.ServiceEngine = QStringLiteral("google-web");
+        const auto dialog = open();
+        QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
+        QCOMPARE(dialog->labCheckResult->text(), QStringLiteral("Bonjour"));
+        auto* widget = dialog->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        // The fields of an engine show with it; the proxy's on their own page.
+        if (control.contains(QLatin1String("DeepL")))
+            dialog->rbDeepL->setChecked(true);
+        else if (control.startsWith(QLatin1String("edtServer")))
+            dialog->rbLibreTranslate->setChecked(true);
+        else if (dialog->tsConnection->isAncestorOf(widget))
+            dialog->PageControl1->setCurrentWidget(dialog->tsConnection);
+        if (!control.startsWith(QLatin1String("rb")) ||
+            control == QLatin1String("rbManuallyProxy")) {
+            // Shown again with the engine's fields: only the field's own change counts.
+            dialog->labCheckResult->setText(QStringLiteral("Bonjour"));
+        }
+        if (control == QLatin1String("edtAddress") || control == QLatin1String("edtPort") ||
+            control == QLatin1String("edtUserName") || control == QLatin1String("edtPassword")) {
+            dialog->rbManuallyProxy->setChecked(true);
+            dialog->labCheckResult->setText(QStringLiteral("Bonjour"));
+        }
+        QVERIFY(widget->isVisible());
+        widget->setFocus();
+        if (qobject_cast<QLineEdit*>(widget))
+            QTest::keyClicks(widget, QStringLiteral("x"));
+        else if (qobject_cast<QComboBox*>(widget))
+            QTest::keyClick(widget, Qt::Key_Down);
+        else
+            QTest::keyClick(widget, Qt::Key_Space); // a radio button, checked from the keyboard
+        QVERIFY(!qobject_cast<QRadioButton*>(widget) ||
+                qobject_cast<QRadioButton*>(widget)->isChecked());
+        QCOMPARE(dialog->labCheckResult->text(), QString());
+        QCOMPARE(dialog->labCheckResult->toolTip(), QString());
     }
 
     void pageShowsAndDefaultResetsTheSettings()

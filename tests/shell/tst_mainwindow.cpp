@@ -2,6 +2,7 @@
 #include "CurrentLanguage.h"
 #include "HtmlPane.h"
 #include "IniFile.h"
+#include "MainWindowFixture.h"
 #include "MessageRecorder.h"
 #include "Params.h"
 #include "Publisher.h"
@@ -26,30 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
-
-namespace {
-// A program folder with an optional settings file, and the main window started in it.
-struct TMainWindowFixture
-{
-    TestProgramDir dir;
-    MessageRecorder messages;
-    std::unique_ptr<TfrmMain> window;
-
-    explicit TMainWindowFixture(const QByteArray& ini = {})
-    {
-        if (!ini.isNull())
-            dir.write(QStringLiteral("Ravozuv.ini"), ini);
-        window.reset(TfrmRoot::Create<TfrmMain>());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    QByteArray ini() const { return dir.read(QStringLiteral("Ravozuv.ini")); }
-    QString stored(const QString& key) const
-    {
-        return IniReadString(dir.iniFile(), QStringLiteral("General"), key);
-    }
-};
-} // namespace
 
 class tst_MainWindow : public QObject
 {
@@ -89,21 +66,23 @@ void tst_MainWindow::layout_data()
         QTest::newRow(name) << QString::fromLatin1(name) << QRect(491, top, 25, 25)
                             << QString::fromLatin1(hint) << tag;
     };
-    button("btnOpen", 52, "Open", 0);
+    // The hints name the keys of their commands.
+    button("btnOpen", 52, "Open (Ctrl+O)", 0);
     button("btnClear", 82, "Clear", 0);
-    button("btnSave", 112, "Save", 0);
+    button("btnSave", 112, "Save (Ctrl+S)", 0);
     button("btnCopy", 142, "Copy To Clipboard", 0);
     button("btnPaste", 172, "Paste From Clipboard", 0);
     button("btnSwap", 215, "Swap", 0);
     button("btnClear2", 260, "Clear", 1);
-    button("btnSave2", 290, "Save", 1);
+    button("btnSave2", 290, "Save (Ctrl+S)", 1);
     button("btnCopy2", 320, "Copy To Clipboard", 1);
     button("btnPaste2", 350, "Paste From Clipboard", 1);
-    button("btnPrint", 380, "Print", 0);
+    button("btnPrint", 380, "Print (Ctrl+P)", 0);
     QTest::newRow("E1") << "E1" << QRect(8, 37, 478, 180) << "" << 0;
     QTest::newRow("e2") << "e2" << QRect(8, 245, 478, 180) << "" << 1;
     QTest::newRow("btnHelp") << "btnHelp" << QRect(13, 488, 88, 25) << "" << -1;
-    QTest::newRow("btnTranslate") << "btnTranslate" << QRect(373, 488, 113, 25) << "" << -1;
+    QTest::newRow("btnTranslate") << "btnTranslate" << QRect(373, 488, 113, 25)
+                                  << "Translate (Ctrl+Enter)" << -1;
     QTest::newRow("rgDirection") << "rgDirection" << QRect(12, 429, 475, 48) << "" << -1;
     QTest::newRow("Bar") << "Bar" << QRect(0, 523, 528, 22) << "" << -1;
 }
@@ -125,7 +104,7 @@ void tst_MainWindow::layout()
         QCOMPARE(widget->property("Tag").toInt(), tag);
     if (auto* tool = qobject_cast<QToolButton*>(widget)) {
         QVERIFY(tool->autoRaise());
-        QCOMPARE(tool->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(tool->focusPolicy(), Qt::TabFocus); // reached with Tab, not by a click
         QCOMPARE(tool->iconSize(), QSize(16, 16));
         QVERIFY(!tool->icon().isNull());
     }
@@ -137,8 +116,10 @@ void tst_MainWindow::windowProperties()
     TfrmMain& w = *f.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("FREE Ravozuv"));
     QCOMPARE(w.size(), QSize(528, 545));
-    QCOMPARE(w.minimumSize(), w.maximumSize()); // not resizable
-    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // Resizable, the designed size the smallest, with a maximise button.
+    QCOMPARE(w.minimumSize(), QSize(528, 545));
+    QVERIFY(w.maximumSize().width() > 528 && w.maximumSize().height() > 545);
+    QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(w.font().pixelSize(), 12);
@@ -285,7 +266,11 @@ void tst_MainWindow::tabOrder()
     w.activateWindow();
     w.E1->setFocus();
     QTRY_VERIFY(w.E1->hasFocus());
-    const QList<QWidget*> order{w.e2, w.rbEngToChn, w.btnHelp, w.btnTranslate, w.E1};
+    // Each pane's tool buttons follow it.
+    const QList<QWidget*> order{w.btnOpen,    w.btnClear, w.btnSave,      w.btnCopy,
+                                w.btnPaste,   w.btnSwap,  w.e2,           w.btnClear2,
+                                w.btnSave2,   w.btnCopy2, w.btnPaste2,    w.btnPrint,
+                                w.rbEngToChn, w.btnHelp,  w.btnTranslate, w.E1};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);

@@ -5,6 +5,7 @@
 #include "CurrentLanguage.h"
 #include "HtmlPane.h"
 #include "IniFile.h"
+#include "MainWindowFixture.h"
 #include "MessageRecorder.h"
 #include "Params.h"
 #include "Publisher.h"
@@ -29,18 +30,11 @@
 
 namespace {
 
-struct TMainWindowFixture
+// The window also activated, as the window system does for a program just started.
+struct TStartFixture : TMainWindowFixture
 {
-    TestProgramDir dir;
-    MessageRecorder messages;
-    std::unique_ptr<TfrmMain> window;
-
-    explicit TMainWindowFixture(const QByteArray& ini = {})
+    explicit TStartFixture(const QByteArray& ini = {}) : TMainWindowFixture(ini)
     {
-        if (!ini.isNull())
-            dir.write(QStringLiteral("Ravozuv.ini"), ini);
-        window.reset(TfrmRoot::Create<TfrmMain>());
-        window->show();
         window->activateWindow();
     }
 };
@@ -77,7 +71,7 @@ private slots:
     // Text typed at once lands in the source pane.
     void sourcePaneHasTheFocusAtFirstShow()
     {
-        TMainWindowFixture f;
+        TStartFixture f;
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QTRY_VERIFY(f.window->E1->hasFocus());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hello"));
@@ -88,7 +82,7 @@ private slots:
     // Also when showing the window reports an error (a stored port that is not a number).
     void sourcePaneHasTheFocusAfterAStartUpError()
     {
-        TMainWindowFixture f("[Connection]\nNoProxy=0\nAddress=proxy.lan\nPort=80a99999\n");
+        TStartFixture f("[Connection]\nNoProxy=0\nAddress=proxy.lan\nPort=80a99999\n");
         QCOMPARE(f.messages.errors,
                  QStringList{QStringLiteral("'80a99999' is not a valid integer value.")});
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
@@ -177,7 +171,7 @@ private slots:
     // A link that opens shows nothing.
     void openedLinkShowsNothing()
     {
-        TMainWindowFixture f;
+        TStartFixture f;
         int tried = 0;
         SetUrlOpener([&](const QUrl&) {
             ++tried;
@@ -194,7 +188,7 @@ private slots:
     // refuses to close until the port is mended, and afterwards the proxy applies cleanly.
     void storedBadPortIsMendedInOptions()
     {
-        TMainWindowFixture f("[Connection]\nNoProxy=0\nAddress=proxy.lan\nPort=80a99999\n");
+        TStartFixture f("[Connection]\nNoProxy=0\nAddress=proxy.lan\nPort=80a99999\n");
         QCOMPARE(f.messages.errors,
                  QStringList{QStringLiteral("'80a99999' is not a valid integer value.")});
         f.messages.clear();

@@ -89,7 +89,7 @@ void tst_PlainTexts::captionsAndHintsFromALanguageFile()
     QTRY_VERIFY(QToolTip::isVisible());
     QTextDocument tip;
     tip.setHtml(QToolTip::text());
-    QCOMPARE(tip.toPlainText(), Picture);
+    QCOMPARE(tip.toPlainText(), Picture + QStringLiteral(" (Ctrl+Enter)")); // with its key
     QToolTip::hideText();
 
     const double grown = ResidentMegabytes() - before;
