@@ -124,11 +124,7 @@ void tst_TranslateServices::modelServerFromSettings()
 
 void tst_TranslateServices::modelServerNotStarted()
 {
-    QByteArray gone;
-    {
-        TFakeService stopped;
-        gone = stopped.BaseUrl() + "/v1";
-    }
+    const QByteArray gone = FakeServiceGoneUrl() + "/v1";
     TCommandsFixture f("[Service]\nEngine=model-server\nModelServerAddress=" + gone +
                        "\nModelName=mistral:7b\nModelServerKey=mod3l-k3y\n");
     SetPaneText(f.source(), QStringLiteral("Hello"));

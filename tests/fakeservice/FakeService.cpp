@@ -719,3 +719,9 @@ TFakeRoute GoogleRoute()
         return TFakeReply::DjAnswer({FakeTranslation(text)});
     };
 }
+
+QByteArray FakeServiceGoneUrl()
+{
+    const TFakeService gone;
+    return gone.BaseUrl();
+}

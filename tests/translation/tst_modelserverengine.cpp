@@ -1,6 +1,7 @@
 // The model-server engine, its stream reader and the check of a server's models, against the
 // fake model server.
 #include "EngineRegistry.h"
+#include "FakeAnswer.h"
 #include "FakeJsonServices.h"
 #include "FakeModelServer.h"
 #include "ModelServerCheck.h"
@@ -69,15 +70,6 @@ QByteArray Delta(const char* content)
            "\"}}]}";
 }
 
-THttpAnswer Answer(int status, const QByteArray& body)
-{
-    THttpAnswer answer;
-    answer.Status = status;
-    answer.StatusLine = "HTTP/1.1 " + QByteArray::number(status) + ' ' + FakeReasonOf(status);
-    answer.Body = body;
-    return answer;
-}
-
 } // namespace
 
 class TestModelServerEngine : public QObject
@@ -111,12 +103,10 @@ private slots:
 
 void TestModelServerEngine::requestOnTheWire()
 {
+    // The answer and the count of requests are the engine contract's (tst_engines).
     TRun run;
-    const TTranslationResult result = run.Translate(QStringLiteral("Hello"));
-    QVERIFY2(result.Ok(), qPrintable(result.Ok() ? QString() : result.Failure().Detail));
-    QCOMPARE(result.Text(), QStringLiteral("Bonjour"));
-    QCOMPARE(run.service.RequestCount(), 1);
-    const QByteArray request = run.service.Requests().at(0);
+    QVERIFY(run.Translate(QStringLiteral("Hello")).Ok());
+    const QByteArray request = run.service.Requests().value(0);
     QVERIFY(request.startsWith("POST /v1/chat/completions HTTP/1.1\r\n"));
     QCOMPARE(FakeRequest::Header(request, "Host"), run.service.BaseUrl().mid(7));
     QCOMPARE(FakeRequest::Header(request, "Accept"), QByteArray("text/event-stream"));
@@ -334,7 +324,7 @@ void TestModelServerEngine::refusals()
     QFETCH(QByteArray, body);
     const TModelServerEngine engine(
         TModelServerOptions{QStringLiteral("http://127.0.0.1:11434/v1"), Model, {}});
-    const TEngineReading reading = engine.Read(Answer(status, body), 1, 0);
+    const TEngineReading reading = engine.Read(FakeAnswer(status, body), 1, 0);
     QVERIFY(reading.Failure);
     QFETCH(int, kind);
     QCOMPARE(FailureKindName(reading.Failure->Kind), FailureKindName(TFailureKind(kind)));
@@ -476,11 +466,7 @@ void TestModelServerEngine::defaultAddressAndTheCommandLineName()
 
 void TestModelServerEngine::failureNamesTheAddressWithoutPassword()
 {
-    QByteArray url;
-    {
-        TFakeService gone;
-        url = gone.BaseUrl();
-    }
+    const QByteArray url = FakeServiceGoneUrl();
     THttpClient http(url, 5s, 5s);
     TEngineSettings settings;
     settings.Id = EngineIds::ModelServer;
@@ -535,18 +521,14 @@ void TestModelServerEngine::checkReadsModelLists()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    const TModelListCheck check = ReadModelList(Answer(status, body));
+    const TModelListCheck check = ReadModelList(FakeAnswer(status, body));
     QTEST(check.Models, "models");
     QTEST(check.Ok() ? QString() : FailureKindName(check.Failure->Kind), "failure");
 }
 
 void TestModelServerEngine::checkOfAnUnreachableServer()
 {
-    QByteArray url;
-    {
-        TFakeService gone;
-        url = gone.BaseUrl();
-    }
+    const QByteArray url = FakeServiceGoneUrl();
     THttpClient http(url, 5s, 5s);
     const TModelListCheck check =
         CheckModelServer(http, TModelServerOptions{QString::fromLatin1(url + "/v1"), {}, {}});
