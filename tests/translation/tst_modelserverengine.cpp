@@ -6,6 +6,7 @@
 #include "FakeModelServer.h"
 #include "ModelServerCheck.h"
 #include "ModelServerEngine.h"
+#include "TestTexts.h"
 #include "TextTranslator.h"
 
 #include <QJsonArray>
@@ -50,19 +51,14 @@ struct TRun
     {
         return TranslateText(http, *engine, text, EnglishToFrench);
     }
-};
 
-QString Paragraphs(int count, int size)
-{
-    QStringList paragraphs;
-    for (int p = 0; p < count; ++p) {
-        QString paragraph = QStringLiteral("Paragraph %1.").arg(p);
-        while (paragraph.size() < size)
-            paragraph += QStringLiteral(" word");
-        paragraphs.append(paragraph + QLatin1Char('.'));
+    // Asks the server for its models with this key.
+    TModelListCheck Check(const QString& key)
+    {
+        return CheckModelServer(
+            http, TModelServerOptions{QString::fromLatin1(service.BaseUrl() + "/v1"), {}, key});
     }
-    return paragraphs.join(QStringLiteral("\n\n"));
-}
+};
 
 QByteArray Delta(const char* content)
 {
@@ -97,7 +93,6 @@ private slots:
     void checkReadsModelLists_data();
     void checkReadsModelLists();
     void checkOfAnUnreachableServer();
-    void checkWithAWrongKey();
     void goesThroughTheProxy();
 };
 
@@ -336,7 +331,7 @@ void TestModelServerEngine::refusals()
 void TestModelServerEngine::longTextIsChunksOfAtMost4000()
 {
     TRun run;
-    const QString text = Paragraphs(12, 900);
+    const QString text = WordParagraphs(12, 900);
     const TTranslationResult result = run.Translate(text);
     QVERIFY(result.Ok());
     QString expected = FakeTranslation(text);
@@ -372,7 +367,7 @@ void TestModelServerEngine::atMostTwoRequestsAtOnce()
         --held;
         return reply;
     });
-    const TTranslationResult result = run.Translate(Paragraphs(30, 900));
+    const TTranslationResult result = run.Translate(WordParagraphs(30, 900));
     QVERIFY(result.Ok());
     QVERIFY(run.service.RequestCount() >= 6);
     QCOMPARE(most.load(), 2);
@@ -485,15 +480,17 @@ void TestModelServerEngine::checkListsTheModels()
     TFakeModelServer server;
     server.Key = "k3y";
     TRun run(server);
-    const TModelListCheck check = CheckModelServer(
-        run.http, TModelServerOptions{QString::fromLatin1(run.service.BaseUrl() + "/v1"),
-                                      {},
-                                      QStringLiteral("k3y")});
+    const TModelListCheck check = run.Check(QStringLiteral("k3y"));
     QVERIFY(check.Ok());
     QCOMPARE(check.Models, server.Models);
     const QByteArray request = run.service.Requests().at(0);
     QVERIFY(request.startsWith("GET /v1/models HTTP/1.1\r\n"));
     QCOMPARE(FakeRequest::Header(request, "Authorization"), QByteArray("Bearer k3y"));
+    // Another key: the server's words, without the key.
+    const TModelListCheck refused = run.Check(QStringLiteral("wr0ng-s3cret"));
+    QVERIFY(!refused.Ok());
+    QCOMPARE(refused.Failure->Kind, TFailureKind::KeyRefused);
+    QCOMPARE(refused.Failure->Reason, QStringLiteral("Incorrect API key provided."));
 }
 
 void TestModelServerEngine::checkReadsModelLists_data()
@@ -539,20 +536,6 @@ void TestModelServerEngine::checkOfAnUnreachableServer()
     const TModelListCheck unusable =
         CheckModelServer(http, TModelServerOptions{QStringLiteral("localhost:11434"), {}, {}});
     QCOMPARE(unusable.Failure->Kind, TFailureKind::Misconfigured);
-}
-
-void TestModelServerEngine::checkWithAWrongKey()
-{
-    TFakeModelServer server;
-    server.Key = "right";
-    TRun run(server);
-    const TModelListCheck check = CheckModelServer(
-        run.http, TModelServerOptions{QString::fromLatin1(run.service.BaseUrl() + "/v1"),
-                                      {},
-                                      QStringLiteral("wr0ng-s3cret")});
-    QVERIFY(!check.Ok());
-    QCOMPARE(check.Failure->Kind, TFailureKind::KeyRefused);
-    QCOMPARE(check.Failure->Reason, QStringLiteral("Incorrect API key provided."));
 }
 
 void TestModelServerEngine::goesThroughTheProxy()
