@@ -4,8 +4,8 @@
 #include "CliInput.h"
 #include "CliOptions.h"
 #include "EngineRegistry.h"
-#include "ServiceSettings.h"
 #include "Params.h"
+#include "ServiceSettings.h"
 #include "SettingsLocation.h"
 
 #include <QDir>

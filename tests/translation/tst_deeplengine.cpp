@@ -1,8 +1,8 @@
 // The DeepL engine against a fake DeepL: where requests go, what they carry, how long texts are
 // batched, and what every refusal means.
 #include "DeepLEngine.h"
-#include "FakeJsonServices.h"
 #include "EngineRegistry.h"
+#include "FakeJsonServices.h"
 #include "TextTranslator.h"
 
 #include <QJsonArray>
