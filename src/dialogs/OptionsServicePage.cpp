@@ -31,10 +31,12 @@ void WriteServiceKey(const QString& key, const QString& value, const QString& de
     IniWriteString(IniFileName, IniKeys::Service, key, value);
 }
 
-// The top of the group's row of an engine, from 0.
-int EngineRow(int row)
+// The radio button of an engine in its row of the group (from 0).
+QRadioButton* EngineChoice(QGroupBox* group, const char* name, int row, const QString& text)
 {
-    return 17 + 16 * row;
+    auto* choice = Make<QRadioButton>(group, name, 20, 17 + 16 * row, 370, 16);
+    choice->setText(text);
+    return choice;
 }
 
 } // namespace
@@ -47,11 +49,11 @@ void TfrmOptions::CreateServicePage()
     // Five rows of engines fill the group.
     rgEngine = Make<QGroupBox>(tsService, "rgEngine", 10, 5, 407, 100);
     rgEngine->setTitle(QStringLiteral("Translation service"));
-    rbGoogleClassic = Make<QRadioButton>(rgEngine, "rbGoogleClassic", 20, EngineRow(0), 370, 16);
-    rbGoogleClassic->setText(QStringLiteral("Google (classic)"));
+    rbGoogleClassic =
+        EngineChoice(rgEngine, "rbGoogleClassic", 0, QStringLiteral("Google (classic)"));
     rbGoogleClassic->setChecked(true);
-    rbGoogleWeb = Make<QRadioButton>(rgEngine, "rbGoogleWeb", 20, EngineRow(1), 370, 16);
-    rbGoogleWeb->setText(QStringLiteral("Google (current web request)"));
+    rbGoogleWeb =
+        EngineChoice(rgEngine, "rbGoogleWeb", 1, QStringLiteral("Google (current web request)"));
     // Below the group: the Google client here, a key and a server address beside it later.
     labGoogleClient =
         MakeLabel(tsService, "labGoogleClient", 12, 117, 90, 14, QStringLiteral("Google client :"));
@@ -107,10 +109,9 @@ QString TfrmOptions::EngineChosen() const
 // The fields of the engines with a key or a server: created hidden, shown for the chosen engine.
 void TfrmOptions::CreateEngineFields()
 {
-    rbDeepL = Make<QRadioButton>(rgEngine, "rbDeepL", 20, EngineRow(2), 370, 16);
-    rbDeepL->setText(QStringLiteral("DeepL"));
-    rbLibreTranslate = Make<QRadioButton>(rgEngine, "rbLibreTranslate", 20, EngineRow(3), 370, 16);
-    rbLibreTranslate->setText(QStringLiteral("LibreTranslate server"));
+    rbDeepL = EngineChoice(rgEngine, "rbDeepL", 2, QStringLiteral("DeepL"));
+    rbLibreTranslate =
+        EngineChoice(rgEngine, "rbLibreTranslate", 3, QStringLiteral("LibreTranslate server"));
 
     // Keys show as asterisks, like the proxy password.
     labDeepLKey =
@@ -144,8 +145,8 @@ void TfrmOptions::CreateEngineFields()
 // A model server's fields: where it is and its key on the first row, the model on the second.
 void TfrmOptions::CreateModelServerFields()
 {
-    rbModelServer = Make<QRadioButton>(rgEngine, "rbModelServer", 20, EngineRow(4), 370, 16);
-    rbModelServer->setText(QStringLiteral("Model server (Ollama, or OpenAI-compatible)"));
+    rbModelServer = EngineChoice(rgEngine, "rbModelServer", 4,
+                                 QStringLiteral("Model server (Ollama, or OpenAI-compatible)"));
     labModelServerAddress =
         MakeLabel(tsService, "labModelServerAddress", 12, 117, 90, 14, QStringLiteral("Server :"));
     edtModelServerAddress = Make<QLineEdit>(tsService, "edtModelServerAddress", 110, 113, 190, 22);

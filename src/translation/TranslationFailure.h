@@ -48,7 +48,7 @@ struct TTranslationFailure
     QString Detail;     // technical detail: status line, libcurl's message
     // The address of a server the user chose (a model server), for the words that name it;
     // without user name or password.
-    QString ServerAddress;
+    QString ServerAddress{};
     TFailureSetting Setting = TFailureSetting::Unknown; // Misconfigured: which setting
 };
 

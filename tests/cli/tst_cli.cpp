@@ -279,11 +279,7 @@ void TestCli::modelServer()
 // Nothing listens at the model server's address: the words say so, and how to start one.
 void TestCli::modelServerNotStarted()
 {
-    QByteArray url;
-    {
-        TFakeService gone;
-        url = gone.BaseUrl();
-    }
+    const QByteArray url = FakeServiceGoneUrl();
     TCliSandbox sandbox(url + "/v1");
     const QString ini = sandbox.Settings("[Service]\nModelName=mistral:7b\n");
     const TCliRun run =

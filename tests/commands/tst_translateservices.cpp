@@ -1,7 +1,9 @@
-// The Translate command with DeepL and a LibreTranslate server chosen in the settings: the
-// translation, the cause of a refusal in the pane and the status bar, and no key shown anywhere.
+// The Translate command with DeepL, a LibreTranslate server and a model server chosen in the
+// settings: the translation, the cause of a refusal in the pane and the status bar, and no key
+// shown anywhere.
 #include "CommandsFixture.h"
 #include "FakeJsonServices.h"
+#include "FakeModelServer.h"
 
 #include <QLabel>
 
@@ -27,6 +29,8 @@ private slots:
     void libreTranslateFromSettings();
     void libreTranslateRefusesTheKey();
     void libreTranslateWithoutAddress();
+    void modelServerFromSettings();
+    void modelServerNotStarted();
 };
 
 void tst_TranslateServices::deepLFromSettings()
@@ -100,6 +104,35 @@ void tst_TranslateServices::libreTranslateWithoutAddress()
     QVERIFY(f.window->BarPanel->toolTip().contains(QLatin1String("No server address is set.")));
     QCOMPARE(f.service.RequestCount(), 0);
     QCOMPARE(GetPaneText(f.source()), QStringLiteral("Hello"));
+}
+
+void tst_TranslateServices::modelServerFromSettings()
+{
+    TFakeService server;
+    TFakeModelServer models;
+    models.Key = "mod3l-k3y";
+    server.SetRoute(ModelServerRoute(models));
+    TCommandsFixture f("[Service]\nEngine=model-server\nModelServerAddress=" + server.BaseUrl() +
+                       "/v1\nModelName=mistral:7b\nModelServerKey=mod3l-k3y\n");
+    SetPaneText(f.source(), QStringLiteral("Hello\r\nworld"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(GetPaneText(f.result()), QStringLiteral("HELLO\r\nWORLD"));
+    QCOMPARE(server.RequestCount(), 1);
+    QCOMPARE(f.service.RequestCount(), 0);
+}
+
+void tst_TranslateServices::modelServerNotStarted()
+{
+    const QByteArray gone = FakeServiceGoneUrl() + "/v1";
+    TCommandsFixture f("[Service]\nEngine=model-server\nModelServerAddress=" + gone +
+                       "\nModelName=mistral:7b\nModelServerKey=mod3l-k3y\n");
+    SetPaneText(f.source(), QStringLiteral("Hello"));
+    f.click(f.window->btnTranslate);
+    QCOMPARE(
+        GetPaneText(f.result()),
+        QStringLiteral("ERROR: No model server answers at %1.").arg(QString::fromLatin1(gone)));
+    QVERIFY(f.window->BarPanel->text().contains(QLatin1String("\"ollama serve\"")));
+    QVERIFY(!Shown(f).contains(QLatin1String("mod3l-k3y")));
 }
 
 QTEST_MAIN(tst_TranslateServices)

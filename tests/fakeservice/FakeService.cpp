@@ -415,364 +415,371 @@ struct TFakeService::TState
             break;
         }
         }
+    }
 
-        // Copies bytes both ways until one side closes.
-        void Relay(int a, int b) const
-        {
-            char buffer[16384];
-            for (;;) {
-                pollfd fds[3] = {{a, POLLIN, 0}, {b, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
-                if (::poll(fds, 3, -1) <= 0 || (fds[2].revents & POLLIN))
+    // Copies bytes both ways until one side closes.
+    void Relay(int a, int b) const
+    {
+        char buffer[16384];
+        for (;;) {
+            pollfd fds[3] = {{a, POLLIN, 0}, {b, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
+            if (::poll(fds, 3, -1) <= 0 || (fds[2].revents & POLLIN))
+                return;
+            for (int i = 0; i < 2; ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+                if (n <= 0 || !SendAll(fds[1 - i].fd, QByteArray(buffer, n)))
                     return;
-                for (int i = 0; i < 2; ++i) {
-                    if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                        continue;
-                    const ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
-                    if (n <= 0 || !SendAll(fds[1 - i].fd, QByteArray(buffer, n)))
-                        return;
-                }
             }
         }
+    }
 
-        void ServeProxy(int fd, const QByteArray& request)
+    void ServeProxy(int fd, const QByteArray& request)
+    {
+        const qsizetype lineEnd = request.indexOf("\r\n");
+        const QList<QByteArray> parts = request.left(lineEnd).split(' ');
+        if (parts.size() != 3) {
+            SendAll(fd, ReplyBytes(TFakeReply::WithStatus(400, "Bad Request")));
+            return;
+        }
+        QByteArray expected;
         {
-            const qsizetype lineEnd = request.indexOf("\r\n");
-            const QList<QByteArray> parts = request.left(lineEnd).split(' ');
-            if (parts.size() != 3) {
-                SendAll(fd, ReplyBytes(TFakeReply::WithStatus(400, "Bad Request")));
-                return;
-            }
-            QByteArray expected;
-            {
-                std::lock_guard<std::mutex> lock(Mutex);
-                expected = ProxyAuthorization;
-            }
-            if (!expected.isEmpty() &&
-                !request.contains("\r\nProxy-Authorization: " + expected + "\r\n")) {
-                TFakeReply challenge = TFakeReply::WithStatus(407, "Proxy Authentication Required");
-                challenge.WithHeader("Proxy-Authenticate", "Basic realm=\"fake\"");
-                SendAll(fd, ReplyBytes(challenge));
-                return;
-            }
-            const QByteArray& method = parts[0];
-            const QByteArray& target = parts[1];
-            QByteArray host;
-            quint16 port = 0;
-            if (method == "CONNECT") {
-                bool scripted = false;
-                const TFakeReply reply = NextReply(scripted);
-                if (scripted) {
-                    Perform(fd, reply);
-                    return;
-                }
-                int upstream = -1;
-                if (SplitHostPort(target, host, port, 443))
-                    upstream = ConnectTo(host, port);
-                if (upstream < 0) {
-                    SendAll(fd, ReplyBytes(TFakeReply::WithStatus(502, "Bad Gateway")));
-                    return;
-                }
-                if (SendAll(fd, "HTTP/1.1 200 Connection established\r\n\r\n"))
-                    Relay(fd, upstream);
-                ::close(upstream);
-                return;
-            }
+            std::lock_guard<std::mutex> lock(Mutex);
+            expected = ProxyAuthorization;
+        }
+        if (!expected.isEmpty() &&
+            !request.contains("\r\nProxy-Authorization: " + expected + "\r\n")) {
+            TFakeReply challenge = TFakeReply::WithStatus(407, "Proxy Authentication Required");
+            challenge.WithHeader("Proxy-Authenticate", "Basic realm=\"fake\"");
+            SendAll(fd, ReplyBytes(challenge));
+            return;
+        }
+        const QByteArray& method = parts[0];
+        const QByteArray& target = parts[1];
+        QByteArray host;
+        quint16 port = 0;
+        if (method == "CONNECT") {
             bool scripted = false;
             const TFakeReply reply = NextReply(scripted);
             if (scripted) {
                 Perform(fd, reply);
                 return;
             }
-            const QByteArray scheme = "http://";
-            if (!target.startsWith(scheme)) {
-                SendAll(fd, ReplyBytes(TFakeReply::WithStatus(400, "Bad Request")));
-                return;
-            }
-            const qsizetype pathStart = target.indexOf('/', scheme.size());
-            const QByteArray authority =
-                target.mid(scheme.size(), pathStart < 0 ? -1 : pathStart - scheme.size());
-            const QByteArray path = pathStart < 0 ? QByteArray("/") : target.mid(pathStart);
-            const int upstream =
-                SplitHostPort(authority, host, port, 80) ? ConnectTo(host, port) : -1;
+            int upstream = -1;
+            if (SplitHostPort(target, host, port, 443))
+                upstream = ConnectTo(host, port);
             if (upstream < 0) {
                 SendAll(fd, ReplyBytes(TFakeReply::WithStatus(502, "Bad Gateway")));
                 return;
             }
-            // Credentials for the proxy end here, as with a real proxy.
-            QByteArray headers = request.mid(lineEnd);
-            const qsizetype credentials = headers.indexOf("\r\nProxy-Authorization: ");
-            if (credentials >= 0)
-                headers.remove(credentials, headers.indexOf("\r\n", credentials + 2) - credentials);
-            const QByteArray forwarded = method + ' ' + path + ' ' + parts[2] + headers;
-            if (SendAll(upstream, forwarded))
+            if (SendAll(fd, "HTTP/1.1 200 Connection established\r\n\r\n"))
                 Relay(fd, upstream);
             ::close(upstream);
+            return;
         }
+        bool scripted = false;
+        const TFakeReply reply = NextReply(scripted);
+        if (scripted) {
+            Perform(fd, reply);
+            return;
+        }
+        const QByteArray scheme = "http://";
+        if (!target.startsWith(scheme)) {
+            SendAll(fd, ReplyBytes(TFakeReply::WithStatus(400, "Bad Request")));
+            return;
+        }
+        const qsizetype pathStart = target.indexOf('/', scheme.size());
+        const QByteArray authority =
+            target.mid(scheme.size(), pathStart < 0 ? -1 : pathStart - scheme.size());
+        const QByteArray path = pathStart < 0 ? QByteArray("/") : target.mid(pathStart);
+        const int upstream = SplitHostPort(authority, host, port, 80) ? ConnectTo(host, port) : -1;
+        if (upstream < 0) {
+            SendAll(fd, ReplyBytes(TFakeReply::WithStatus(502, "Bad Gateway")));
+            return;
+        }
+        // Credentials for the proxy end here, as with a real proxy.
+        QByteArray headers = request.mid(lineEnd);
+        const qsizetype credentials = headers.indexOf("\r\nProxy-Authorization: ");
+        if (credentials >= 0)
+            headers.remove(credentials, headers.indexOf("\r\n", credentials + 2) - credentials);
+        const QByteArray forwarded = method + ' ' + path + ' ' + parts[2] + headers;
+        if (SendAll(upstream, forwarded))
+            Relay(fd, upstream);
+        ::close(upstream);
+    }
 
-        void Serve(int fd)
-        {
-            QByteArray pending;
-            for (;;) {
-                const QByteArray request = ReadRequest(fd, pending);
-                if (request.isEmpty())
-                    break;
-                Record(request);
-                if (Mode == TFakeMode::Proxy) {
-                    ServeProxy(fd, request);
-                    break;
-                }
-                bool scripted = false;
-                const TFakeReply reply = NextReply(scripted, request);
-                bool keepAlive = false;
-                {
-                    std::lock_guard<std::mutex> lock(Mutex);
-                    keepAlive = KeepAlive;
-                }
-                keepAlive = keepAlive && reply.Action == TFakeReply::TAction::Answer &&
-                            reply.SendLength && reply.DeclaredLength < 0 && !reply.Chunked &&
-                            reply.Pieces.isEmpty() &&
-                            !request.toLower().contains("\r\nconnection: close\r\n");
-                Perform(fd, reply, keepAlive);
-                if (!keepAlive)
-                    break;
+    void Serve(int fd)
+    {
+        QByteArray pending;
+        for (;;) {
+            const QByteArray request = ReadRequest(fd, pending);
+            if (request.isEmpty())
+                break;
+            Record(request);
+            if (Mode == TFakeMode::Proxy) {
+                ServeProxy(fd, request);
+                break;
             }
-            linger how{};
-            socklen_t size = sizeof how;
-            // A reset connection is closed at once; a shutdown first would end it gracefully.
-            if (::getsockopt(fd, SOL_SOCKET, SO_LINGER, &how, &size) != 0 || !how.l_onoff)
-                ::shutdown(fd, SHUT_RDWR);
-            ::close(fd);
-        }
-
-        void Listen()
-        {
-            for (;;) {
-                if (!WaitReadable(ListenFd, -1))
-                    return;
-                const int fd = ::accept(ListenFd, nullptr, nullptr);
-                if (fd < 0)
-                    continue;
+            bool scripted = false;
+            const TFakeReply reply = NextReply(scripted, request);
+            bool keepAlive = false;
+            {
                 std::lock_guard<std::mutex> lock(Mutex);
-                ++Connections;
-                // Threads of finished connections are joined here, so a long benchmark run
-                // does not pile them up.
-                for (auto it = Workers.begin(); it != Workers.end();) {
-                    if (it->Done->load()) {
-                        it->Thread.join();
-                        it = Workers.erase(it);
-                    } else {
-                        ++it;
-                    }
+                keepAlive = KeepAlive;
+            }
+            keepAlive = keepAlive && reply.Action == TFakeReply::TAction::Answer &&
+                        reply.SendLength && reply.DeclaredLength < 0 && !reply.Chunked &&
+                        reply.Pieces.isEmpty() &&
+                        !request.toLower().contains("\r\nconnection: close\r\n");
+            Perform(fd, reply, keepAlive);
+            if (!keepAlive)
+                break;
+        }
+        linger how{};
+        socklen_t size = sizeof how;
+        // A reset connection is closed at once; a shutdown first would end it gracefully.
+        if (::getsockopt(fd, SOL_SOCKET, SO_LINGER, &how, &size) != 0 || !how.l_onoff)
+            ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
+
+    void Listen()
+    {
+        for (;;) {
+            if (!WaitReadable(ListenFd, -1))
+                return;
+            const int fd = ::accept(ListenFd, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            std::lock_guard<std::mutex> lock(Mutex);
+            ++Connections;
+            // Threads of finished connections are joined here, so a long benchmark run
+            // does not pile them up.
+            for (auto it = Workers.begin(); it != Workers.end();) {
+                if (it->Done->load()) {
+                    it->Thread.join();
+                    it = Workers.erase(it);
+                } else {
+                    ++it;
                 }
-                auto done = std::make_shared<std::atomic<bool>>(false);
-                Workers.push_back({std::thread([this, fd, done] {
-                                       Serve(fd);
-                                       done->store(true);
-                                   }),
-                                   done});
             }
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            Workers.push_back({std::thread([this, fd, done] {
+                                   Serve(fd);
+                                   done->store(true);
+                               }),
+                               done});
         }
+    }
+};
+
+TFakeService::TFakeService(TFakeMode mode) : FState(std::make_unique<TState>())
+{
+    TState& s = *FState;
+    s.Mode = mode;
+    if (::pipe(s.StopPipe) != 0)
+        throw std::runtime_error("fake service: pipe failed");
+    s.ListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    ::setsockopt(s.ListenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (s.ListenFd < 0 ||
+        ::bind(s.ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(s.ListenFd, 64) != 0 ||
+        ::getsockname(s.ListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("fake service: cannot listen on 127.0.0.1");
+    s.Port = ntohs(address.sin_port);
+    s.Listener = std::thread([&s] { s.Listen(); });
+}
+
+TFakeService::~TFakeService()
+{
+    TState& s = *FState;
+    const char stop = 1;
+    if (::write(s.StopPipe[1], &stop, 1) != 1) {
+        // The pipe is ours and empty: this does not fail.
+    }
+    s.Listener.join();
+    std::vector<TState::TWorker> workers;
+    {
+        std::lock_guard<std::mutex> lock(s.Mutex);
+        workers.swap(s.Workers);
+    }
+    for (TState::TWorker& worker : workers)
+        worker.Thread.join();
+    ::close(s.ListenFd);
+    ::close(s.StopPipe[0]);
+    ::close(s.StopPipe[1]);
+}
+
+quint16 TFakeService::Port() const
+{
+    return FState->Port;
+}
+
+QByteArray TFakeService::BaseUrl() const
+{
+    return "http://127.0.0.1:" + QByteArray::number(FState->Port);
+}
+
+void TFakeService::Enqueue(const TFakeReply& reply)
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    FState->Queue.push_back(reply);
+}
+
+void TFakeService::SetDefaultReply(const TFakeReply& reply)
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    FState->DefaultReply = reply;
+}
+
+void TFakeService::SetRoute(TFakeRoute route)
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    FState->Route = std::move(route);
+}
+
+void TFakeService::SetKeepAlive(bool keepAlive)
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    FState->KeepAlive = keepAlive;
+}
+
+void TFakeService::RequireProxyCredentials(const QByteArray& userName, const QByteArray& password)
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    FState->ProxyAuthorization = "Basic " + (userName + ':' + password).toBase64();
+}
+
+QList<QByteArray> TFakeService::Requests() const
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    return FState->Requests;
+}
+
+int TFakeService::RequestCount() const
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    return int(FState->Requests.size());
+}
+
+int TFakeService::ConnectionCount() const
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    return FState->Connections;
+}
+
+bool TFakeService::WaitForRequests(int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(FState->Mutex);
+    return FState->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return FState->Requests.size() >= count; });
+}
+
+void TFakeService::ClearRequests()
+{
+    std::lock_guard<std::mutex> lock(FState->Mutex);
+    FState->Requests.clear();
+}
+
+namespace {
+
+QString Decoded(QByteArray encoded)
+{
+    encoded.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+}
+
+QString ValueIn(const QByteArray& pairs, const QByteArray& key)
+{
+    for (const QByteArray& pair : pairs.split('&')) {
+        if (pair.startsWith(key + '='))
+            return Decoded(pair.mid(key.size() + 1));
+    }
+    return QString();
+}
+
+QByteArray Target(const QByteArray& request)
+{
+    const QList<QByteArray> parts = request.left(request.indexOf("\r\n")).split(' ');
+    return parts.value(1);
+}
+
+QByteArray HostOf(const QByteArray& request)
+{
+    const qsizetype at = request.indexOf("\r\nHost: ");
+    return at < 0 ? QByteArray() : request.mid(at + 8, request.indexOf("\r\n", at + 2) - at - 8);
+}
+
+} // namespace
+
+QByteArray FakeRequest::Method(const QByteArray& request)
+{
+    return request.left(request.indexOf(' '));
+}
+
+QByteArray FakeRequest::Path(const QByteArray& request)
+{
+    const QByteArray target = Target(request);
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+QByteArray FakeRequest::Body(const QByteArray& request)
+{
+    const qsizetype headEnd = request.indexOf("\r\n\r\n");
+    return headEnd < 0 ? QByteArray() : request.mid(headEnd + 4);
+}
+
+QString FakeRequest::QueryValue(const QByteArray& request, const QByteArray& key)
+{
+    const QByteArray target = Target(request);
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? QString() : ValueIn(target.mid(query + 1), key);
+}
+
+QString FakeRequest::FormValue(const QByteArray& request, const QByteArray& key)
+{
+    return ValueIn(Body(request), key);
+}
+
+QString FakeTranslation(const QString& text)
+{
+    if (text == QLatin1String("Hello"))
+        return QStringLiteral("Bonjour");
+    return text.toUpper();
+}
+
+TFakeRoute GoogleRoute()
+{
+    return [](const QByteArray& request) {
+        const QByteArray path = FakeRequest::Path(request);
+        QString text;
+        if (FakeRequest::Method(request) == "GET" && path == "/translate_a/t") {
+            if (QByteArray("http://").size() + HostOf(request).size() + Target(request).size() >
+                2000)
+                return TFakeReply::WithStatus(414, "Request-URI Too Large");
+            text = FakeRequest::QueryValue(request, "text");
+        } else if (FakeRequest::Method(request) == "POST" && path == "/translate_a/single") {
+            text = FakeRequest::FormValue(request, "q");
+            if (text.toUcs4().size() > 5000)
+                return TFakeReply::WithStatus(413, "Payload Too Large");
+        } else {
+            return TFakeReply::WithStatus(404, "Not Found");
+        }
+        // A line break comes back as the JSON escapes \r\n, as the service sends it.
+        return TFakeReply::DjAnswer({FakeTranslation(text)});
     };
+}
 
-    TFakeService::TFakeService(TFakeMode mode) : FState(std::make_unique<TState>())
-    {
-        TState& s = *FState;
-        s.Mode = mode;
-        if (::pipe(s.StopPipe) != 0)
-            throw std::runtime_error("fake service: pipe failed");
-        s.ListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int yes = 1;
-        ::setsockopt(s.ListenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof address;
-        if (s.ListenFd < 0 ||
-            ::bind(s.ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(s.ListenFd, 64) != 0 ||
-            ::getsockname(s.ListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("fake service: cannot listen on 127.0.0.1");
-        s.Port = ntohs(address.sin_port);
-        s.Listener = std::thread([&s] { s.Listen(); });
-    }
-
-    TFakeService::~TFakeService()
-    {
-        TState& s = *FState;
-        const char stop = 1;
-        if (::write(s.StopPipe[1], &stop, 1) != 1) {
-            // The pipe is ours and empty: this does not fail.
-        }
-        s.Listener.join();
-        std::vector<TState::TWorker> workers;
-        {
-            std::lock_guard<std::mutex> lock(s.Mutex);
-            workers.swap(s.Workers);
-        }
-        for (TState::TWorker& worker : workers)
-            worker.Thread.join();
-        ::close(s.ListenFd);
-        ::close(s.StopPipe[0]);
-        ::close(s.StopPipe[1]);
-    }
-
-    quint16 TFakeService::Port() const { return FState->Port; }
-
-    QByteArray TFakeService::BaseUrl() const
-    {
-        return "http://127.0.0.1:" + QByteArray::number(FState->Port);
-    }
-
-    void TFakeService::Enqueue(const TFakeReply& reply)
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        FState->Queue.push_back(reply);
-    }
-
-    void TFakeService::SetDefaultReply(const TFakeReply& reply)
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        FState->DefaultReply = reply;
-    }
-
-    void TFakeService::SetRoute(TFakeRoute route)
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        FState->Route = std::move(route);
-    }
-
-    void TFakeService::SetKeepAlive(bool keepAlive)
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        FState->KeepAlive = keepAlive;
-    }
-
-    void TFakeService::RequireProxyCredentials(const QByteArray& userName,
-                                               const QByteArray& password)
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        FState->ProxyAuthorization = "Basic " + (userName + ':' + password).toBase64();
-    }
-
-    QList<QByteArray> TFakeService::Requests() const
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        return FState->Requests;
-    }
-
-    int TFakeService::RequestCount() const
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        return int(FState->Requests.size());
-    }
-
-    int TFakeService::ConnectionCount() const
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        return FState->Connections;
-    }
-
-    bool TFakeService::WaitForRequests(int count, int timeoutMs) const
-    {
-        std::unique_lock<std::mutex> lock(FState->Mutex);
-        return FState->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                        [&] { return FState->Requests.size() >= count; });
-    }
-
-    void TFakeService::ClearRequests()
-    {
-        std::lock_guard<std::mutex> lock(FState->Mutex);
-        FState->Requests.clear();
-    }
-
-    namespace {
-
-    QString Decoded(QByteArray encoded)
-    {
-        encoded.replace('+', ' ');
-        return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
-    }
-
-    QString ValueIn(const QByteArray& pairs, const QByteArray& key)
-    {
-        for (const QByteArray& pair : pairs.split('&')) {
-            if (pair.startsWith(key + '='))
-                return Decoded(pair.mid(key.size() + 1));
-        }
-        return QString();
-    }
-
-    QByteArray Target(const QByteArray& request)
-    {
-        const QList<QByteArray> parts = request.left(request.indexOf("\r\n")).split(' ');
-        return parts.value(1);
-    }
-
-    QByteArray HostOf(const QByteArray& request)
-    {
-        const qsizetype at = request.indexOf("\r\nHost: ");
-        return at < 0 ? QByteArray()
-                      : request.mid(at + 8, request.indexOf("\r\n", at + 2) - at - 8);
-    }
-
-    } // namespace
-
-    QByteArray FakeRequest::Method(const QByteArray& request)
-    {
-        return request.left(request.indexOf(' '));
-    }
-
-    QByteArray FakeRequest::Path(const QByteArray& request)
-    {
-        const QByteArray target = Target(request);
-        const qsizetype query = target.indexOf('?');
-        return query < 0 ? target : target.left(query);
-    }
-
-    QByteArray FakeRequest::Body(const QByteArray& request)
-    {
-        const qsizetype headEnd = request.indexOf("\r\n\r\n");
-        return headEnd < 0 ? QByteArray() : request.mid(headEnd + 4);
-    }
-
-    QString FakeRequest::QueryValue(const QByteArray& request, const QByteArray& key)
-    {
-        const QByteArray target = Target(request);
-        const qsizetype query = target.indexOf('?');
-        return query < 0 ? QString() : ValueIn(target.mid(query + 1), key);
-    }
-
-    QString FakeRequest::FormValue(const QByteArray& request, const QByteArray& key)
-    {
-        return ValueIn(Body(request), key);
-    }
-
-    QString FakeTranslation(const QString& text)
-    {
-        if (text == QLatin1String("Hello"))
-            return QStringLiteral("Bonjour");
-        return text.toUpper();
-    }
-
-    TFakeRoute GoogleRoute()
-    {
-        return [](const QByteArray& request) {
-            const QByteArray path = FakeRequest::Path(request);
-            QString text;
-            if (FakeRequest::Method(request) == "GET" && path == "/translate_a/t") {
-                if (QByteArray("http://").size() + HostOf(request).size() + Target(request).size() >
-                    2000)
-                    return TFakeReply::WithStatus(414, "Request-URI Too Large");
-                text = FakeRequest::QueryValue(request, "text");
-            } else if (FakeRequest::Method(request) == "POST" && path == "/translate_a/single") {
-                text = FakeRequest::FormValue(request, "q");
-                if (text.toUcs4().size() > 5000)
-                    return TFakeReply::WithStatus(413, "Payload Too Large");
-            } else {
-                return TFakeReply::WithStatus(404, "Not Found");
-            }
-            // A line break comes back as the JSON escapes \r\n, as the service sends it.
-            return TFakeReply::DjAnswer({FakeTranslation(text)});
-        };
-    }
+QByteArray FakeServiceGoneUrl()
+{
+    const TFakeService gone;
+    return gone.BaseUrl();
+}

@@ -116,6 +116,9 @@ QString FormValue(const QByteArray& request, const QByteArray& key);
 
 using TFakeRoute = std::function<TFakeReply(const QByteArray& request)>;
 
+// The base URL of a fake service that has just stopped: nothing listens at its port.
+QByteArray FakeServiceGoneUrl();
+
 // The fake's translation of a text: "Hello" is "Bonjour", any other text its upper case.
 QString FakeTranslation(const QString& text);
 

@@ -318,11 +318,7 @@ private slots:
 
     void checkSaysWhatIsWrongWithAModelServer()
     {
-        QByteArray gone;
-        {
-            TFakeService stopped;
-            gone = stopped.BaseUrl() + "/v1";
-        }
+        const QByteArray gone = FakeServiceGoneUrl() + "/v1";
         service->SetRoute(ModelServerRoute());
         const auto dialog = open();
         dialog->rbModelServer->setChecked(true);

@@ -27,6 +27,7 @@ class tst_ServiceKeys : public QObject
 
 private slots:
     void keysAreRead();
+    void modelServerSettingsAreRead();
     void keysAreAbsentByDefault();
     void fileHoldingAKeyIsPrivate_data();
     void fileHoldingAKeyIsPrivate();
@@ -65,6 +66,21 @@ void tst_ServiceKeys::keysAreRead()
     QCOMPARE(MakeEngine(EngineSettingsFromParams(params))->Id(), EngineIds::LibreTranslate);
 }
 
+void tst_ServiceKeys::modelServerSettingsAreRead()
+{
+    TestProgramDir dir;
+    dir.write(QStringLiteral("Ravozuv.ini"),
+              "[Service]\nEngine=model-server\nModelServerAddress=http://gpu-box:8080/v1\n"
+              "ModelName=mistral:7b\nModelServerKey=sk-9\n");
+    TParams params;
+    ReadParams(params, dir.iniFile());
+    const TEngineSettings settings = EngineSettingsFromParams(params);
+    QCOMPARE(settings.ModelServerAddress, QStringLiteral("http://gpu-box:8080/v1"));
+    QCOMPARE(settings.ModelName, QStringLiteral("mistral:7b"));
+    QCOMPARE(settings.ModelServerKey, QStringLiteral("sk-9"));
+    QCOMPARE(MakeEngine(settings)->Id(), EngineIds::ModelServer);
+}
+
 void tst_ServiceKeys::keysAreAbsentByDefault()
 {
     TestProgramDir dir;
@@ -85,6 +101,7 @@ void tst_ServiceKeys::fileHoldingAKeyIsPrivate_data()
     QTest::addColumn<QString>("key");
     QTest::newRow("DeepL key") << QStringLiteral("DeepLKey");
     QTest::newRow("server key") << QStringLiteral("ServerKey");
+    QTest::newRow("model server key") << QStringLiteral("ModelServerKey");
     QTest::newRow("other case") << QStringLiteral("deeplkey");
 }
 

@@ -3,6 +3,7 @@
 #include "FakeJsonServices.h"
 #include "LibreTranslateCheck.h"
 #include "LibreTranslateEngine.h"
+#include "TestTexts.h"
 #include "TextTranslator.h"
 
 #include <QSysInfo>
@@ -15,18 +16,6 @@ namespace {
 
 const TLanguagePair EnglishToFrench{QStringLiteral("en"), QStringLiteral("fr")};
 const TLanguagePair FrenchToEnglish{QStringLiteral("fr"), QStringLiteral("en")};
-
-QString Paragraphs(int count, int size)
-{
-    QStringList paragraphs;
-    for (int p = 0; p < count; ++p) {
-        QString paragraph = QStringLiteral("Paragraph %1.").arg(p);
-        while (paragraph.size() < size)
-            paragraph += QStringLiteral(" word");
-        paragraphs.append(paragraph + QLatin1Char('.'));
-    }
-    return paragraphs.join(QStringLiteral("\n\n"));
-}
 
 struct TRun
 {
@@ -136,7 +125,7 @@ void TestLibreTranslateEngine::longTextIsSeveralRequests()
 {
     TRun run;
     run.service.SetKeepAlive(true);
-    const QString text = Paragraphs(16, 900);
+    const QString text = WordParagraphs(16, 900);
     QVERIFY(text.size() > 14000);
     const TTranslationResult result = run.Translate(text);
     QVERIFY2(result.Ok(), qPrintable(result.Ok() ? QString() : result.Failure().Detail));
@@ -164,7 +153,7 @@ void TestLibreTranslateEngine::serverWithASmallerLimit()
     TFakeLibreTranslate server;
     server.CharLimit = 2000;
     TRun run(server);
-    const QString text = Paragraphs(1, 3000);
+    const QString text = WordParagraphs(1, 3000);
     const TTranslationResult result = run.Translate(text);
     QVERIFY(!result.Ok());
     QCOMPARE(result.Failure().Kind, TFailureKind::TooLong);
@@ -195,7 +184,7 @@ void TestLibreTranslateEngine::stallingOrFailingChunkFailsTheWhole()
         return q.contains(QLatin1String("Paragraph 9.")) ? TFakeReply(reply).WithDelay(200)
                                                          : server(request);
     });
-    const TTranslationResult result = run.Translate(Paragraphs(16, 900));
+    const TTranslationResult result = run.Translate(WordParagraphs(16, 900));
     QVERIFY(!result.Ok());
     QCOMPARE(FailureKindName(result.Failure().Kind), FailureKindName(TFailureKind(kind)));
     QCOMPARE(result.Text(), QString());

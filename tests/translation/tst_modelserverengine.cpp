@@ -1,10 +1,12 @@
 // The model-server engine, its stream reader and the check of a server's models, against the
 // fake model server.
 #include "EngineRegistry.h"
+#include "FakeAnswer.h"
 #include "FakeJsonServices.h"
 #include "FakeModelServer.h"
 #include "ModelServerCheck.h"
 #include "ModelServerEngine.h"
+#include "TestTexts.h"
 #include "TextTranslator.h"
 
 #include <QJsonArray>
@@ -49,33 +51,19 @@ struct TRun
     {
         return TranslateText(http, *engine, text, EnglishToFrench);
     }
-};
 
-QString Paragraphs(int count, int size)
-{
-    QStringList paragraphs;
-    for (int p = 0; p < count; ++p) {
-        QString paragraph = QStringLiteral("Paragraph %1.").arg(p);
-        while (paragraph.size() < size)
-            paragraph += QStringLiteral(" word");
-        paragraphs.append(paragraph + QLatin1Char('.'));
+    // Asks the server for its models with this key.
+    TModelListCheck Check(const QString& key)
+    {
+        return CheckModelServer(
+            http, TModelServerOptions{QString::fromLatin1(service.BaseUrl() + "/v1"), {}, key});
     }
-    return paragraphs.join(QStringLiteral("\n\n"));
-}
+};
 
 QByteArray Delta(const char* content)
 {
     return "data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"" + QByteArray(content) +
            "\"}}]}";
-}
-
-THttpAnswer Answer(int status, const QByteArray& body)
-{
-    THttpAnswer answer;
-    answer.Status = status;
-    answer.StatusLine = "HTTP/1.1 " + QByteArray::number(status) + ' ' + FakeReasonOf(status);
-    answer.Body = body;
-    return answer;
 }
 
 } // namespace
@@ -105,18 +93,15 @@ private slots:
     void checkReadsModelLists_data();
     void checkReadsModelLists();
     void checkOfAnUnreachableServer();
-    void checkWithAWrongKey();
     void goesThroughTheProxy();
 };
 
 void TestModelServerEngine::requestOnTheWire()
 {
+    // The answer and the count of requests are the engine contract's (tst_engines).
     TRun run;
-    const TTranslationResult result = run.Translate(QStringLiteral("Hello"));
-    QVERIFY2(result.Ok(), qPrintable(result.Ok() ? QString() : result.Failure().Detail));
-    QCOMPARE(result.Text(), QStringLiteral("Bonjour"));
-    QCOMPARE(run.service.RequestCount(), 1);
-    const QByteArray request = run.service.Requests().at(0);
+    QVERIFY(run.Translate(QStringLiteral("Hello")).Ok());
+    const QByteArray request = run.service.Requests().value(0);
     QVERIFY(request.startsWith("POST /v1/chat/completions HTTP/1.1\r\n"));
     QCOMPARE(FakeRequest::Header(request, "Host"), run.service.BaseUrl().mid(7));
     QCOMPARE(FakeRequest::Header(request, "Accept"), QByteArray("text/event-stream"));
@@ -334,7 +319,7 @@ void TestModelServerEngine::refusals()
     QFETCH(QByteArray, body);
     const TModelServerEngine engine(
         TModelServerOptions{QStringLiteral("http://127.0.0.1:11434/v1"), Model, {}});
-    const TEngineReading reading = engine.Read(Answer(status, body), 1, 0);
+    const TEngineReading reading = engine.Read(FakeAnswer(status, body), 1, 0);
     QVERIFY(reading.Failure);
     QFETCH(int, kind);
     QCOMPARE(FailureKindName(reading.Failure->Kind), FailureKindName(TFailureKind(kind)));
@@ -346,7 +331,7 @@ void TestModelServerEngine::refusals()
 void TestModelServerEngine::longTextIsChunksOfAtMost4000()
 {
     TRun run;
-    const QString text = Paragraphs(12, 900);
+    const QString text = WordParagraphs(12, 900);
     const TTranslationResult result = run.Translate(text);
     QVERIFY(result.Ok());
     QString expected = FakeTranslation(text);
@@ -382,7 +367,7 @@ void TestModelServerEngine::atMostTwoRequestsAtOnce()
         --held;
         return reply;
     });
-    const TTranslationResult result = run.Translate(Paragraphs(30, 900));
+    const TTranslationResult result = run.Translate(WordParagraphs(30, 900));
     QVERIFY(result.Ok());
     QVERIFY(run.service.RequestCount() >= 6);
     QCOMPARE(most.load(), 2);
@@ -476,11 +461,7 @@ void TestModelServerEngine::defaultAddressAndTheCommandLineName()
 
 void TestModelServerEngine::failureNamesTheAddressWithoutPassword()
 {
-    QByteArray url;
-    {
-        TFakeService gone;
-        url = gone.BaseUrl();
-    }
+    const QByteArray url = FakeServiceGoneUrl();
     THttpClient http(url, 5s, 5s);
     TEngineSettings settings;
     settings.Id = EngineIds::ModelServer;
@@ -499,15 +480,17 @@ void TestModelServerEngine::checkListsTheModels()
     TFakeModelServer server;
     server.Key = "k3y";
     TRun run(server);
-    const TModelListCheck check = CheckModelServer(
-        run.http, TModelServerOptions{QString::fromLatin1(run.service.BaseUrl() + "/v1"),
-                                      {},
-                                      QStringLiteral("k3y")});
+    const TModelListCheck check = run.Check(QStringLiteral("k3y"));
     QVERIFY(check.Ok());
     QCOMPARE(check.Models, server.Models);
     const QByteArray request = run.service.Requests().at(0);
     QVERIFY(request.startsWith("GET /v1/models HTTP/1.1\r\n"));
     QCOMPARE(FakeRequest::Header(request, "Authorization"), QByteArray("Bearer k3y"));
+    // Another key: the server's words, without the key.
+    const TModelListCheck refused = run.Check(QStringLiteral("wr0ng-s3cret"));
+    QVERIFY(!refused.Ok());
+    QCOMPARE(refused.Failure->Kind, TFailureKind::KeyRefused);
+    QCOMPARE(refused.Failure->Reason, QStringLiteral("Incorrect API key provided."));
 }
 
 void TestModelServerEngine::checkReadsModelLists_data()
@@ -535,18 +518,14 @@ void TestModelServerEngine::checkReadsModelLists()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    const TModelListCheck check = ReadModelList(Answer(status, body));
+    const TModelListCheck check = ReadModelList(FakeAnswer(status, body));
     QTEST(check.Models, "models");
     QTEST(check.Ok() ? QString() : FailureKindName(check.Failure->Kind), "failure");
 }
 
 void TestModelServerEngine::checkOfAnUnreachableServer()
 {
-    QByteArray url;
-    {
-        TFakeService gone;
-        url = gone.BaseUrl();
-    }
+    const QByteArray url = FakeServiceGoneUrl();
     THttpClient http(url, 5s, 5s);
     const TModelListCheck check =
         CheckModelServer(http, TModelServerOptions{QString::fromLatin1(url + "/v1"), {}, {}});
@@ -557,20 +536,6 @@ void TestModelServerEngine::checkOfAnUnreachableServer()
     const TModelListCheck unusable =
         CheckModelServer(http, TModelServerOptions{QStringLiteral("localhost:11434"), {}, {}});
     QCOMPARE(unusable.Failure->Kind, TFailureKind::Misconfigured);
-}
-
-void TestModelServerEngine::checkWithAWrongKey()
-{
-    TFakeModelServer server;
-    server.Key = "right";
-    TRun run(server);
-    const TModelListCheck check = CheckModelServer(
-        run.http, TModelServerOptions{QString::fromLatin1(run.service.BaseUrl() + "/v1"),
-                                      {},
-                                      QStringLiteral("wr0ng-s3cret")});
-    QVERIFY(!check.Ok());
-    QCOMPARE(check.Failure->Kind, TFailureKind::KeyRefused);
-    QCOMPARE(check.Failure->Reason, QStringLiteral("Incorrect API key provided."));
 }
 
 void TestModelServerEngine::goesThroughTheProxy()

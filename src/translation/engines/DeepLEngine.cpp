@@ -143,10 +143,7 @@ QString TDeepLEngine::Id() const
 
 TChunkLimit TDeepLEngine::ChunkLimit(const TLanguagePair&) const
 {
-    TChunkLimit limit;
-    limit.Budget = DeepLService::MaxTextCharacters;
-    limit.CostOf = [](char32_t) -> qsizetype { return 1; };
-    return limit;
+    return TChunkLimit::Characters(DeepLService::MaxTextCharacters);
 }
 
 QList<QList<int>> TDeepLEngine::Batches(const QStringList& chunks) const

@@ -11,6 +11,14 @@ bool TChunkLimit::Fits(QStringView text) const
     return true;
 }
 
+TChunkLimit TChunkLimit::Characters(qsizetype budget)
+{
+    TChunkLimit limit;
+    limit.Budget = budget;
+    limit.CostOf = [](char32_t) -> qsizetype { return 1; };
+    return limit;
+}
+
 TEngineReading TEngineReading::Translated(QStringList texts)
 {
     TEngineReading reading;

@@ -22,6 +22,8 @@ struct TChunkLimit
     std::function<qsizetype(char32_t)> CostOf;
     qsizetype Budget = 0;
     bool Fits(QStringView text) const;
+    // At most this many code points, each costing 1.
+    static TChunkLimit Characters(qsizetype budget);
 };
 
 // The least budget a chunk may have: an engine whose settings leave less (a very long service

@@ -17,10 +17,7 @@ QString TGoogleWebEngine::Id() const
 
 TChunkLimit TGoogleWebEngine::ChunkLimit(const TLanguagePair&) const
 {
-    TChunkLimit limit;
-    limit.Budget = MaxCharacters;
-    limit.CostOf = [](char32_t) -> qsizetype { return 1; };
-    return limit;
+    return TChunkLimit::Characters(MaxCharacters);
 }
 
 THttpRequest TGoogleWebEngine::Request(const QStringList& chunks, const TLanguagePair& languages,

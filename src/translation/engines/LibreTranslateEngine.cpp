@@ -43,10 +43,7 @@ QString TLibreTranslateEngine::Id() const
 
 TChunkLimit TLibreTranslateEngine::ChunkLimit(const TLanguagePair&) const
 {
-    TChunkLimit limit;
-    limit.Budget = LibreTranslateService::MaxCharacters;
-    limit.CostOf = [](char32_t) -> qsizetype { return 1; };
-    return limit;
+    return TChunkLimit::Characters(LibreTranslateService::MaxCharacters);
 }
 
 QList<THttpHeader> LibreTranslateHeaders(const QByteArray& baseUrl)

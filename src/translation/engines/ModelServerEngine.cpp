@@ -54,6 +54,19 @@ QString LanguageName(const QString& code)
     return code;
 }
 
+// What the first choice of an answer holds under its part ("delta" of an event, "message" of a
+// whole answer): its "content".
+QJsonValue FirstContent(const QJsonObject& answer, QLatin1String part)
+{
+    return answer.value(QLatin1String("choices"))
+        .toArray()
+        .at(0)
+        .toObject()
+        .value(part)
+        .toObject()
+        .value(QLatin1String("content"));
+}
+
 // Takes in the data of one event; false when no event after it is to be read ([DONE], an
 // error, or one that cannot be read).
 bool TakeEvent(const QString& data, TModelStream& stream)
@@ -73,14 +86,8 @@ bool TakeEvent(const QString& data, TModelStream& stream)
         stream.Error = ErrorText(event);
         return false;
     }
-    const QJsonValue content = event.value(QLatin1String("choices"))
-                                   .toArray()
-                                   .at(0)
-                                   .toObject()
-                                   .value(QLatin1String("delta"))
-                                   .toObject()
-                                   .value(QLatin1String("content"));
-    stream.Text += content.toString(); // null or missing in the first and last events
+    // null or missing in the first and last events
+    stream.Text += FirstContent(event, QLatin1String("delta")).toString();
     return true;
 }
 
@@ -99,13 +106,7 @@ TModelStream ReadWholeAnswer(const QByteArray& body)
         stream.Error = ErrorText(object);
         return stream;
     }
-    const QJsonValue content = object.value(QLatin1String("choices"))
-                                   .toArray()
-                                   .at(0)
-                                   .toObject()
-                                   .value(QLatin1String("message"))
-                                   .toObject()
-                                   .value(QLatin1String("content"));
+    const QJsonValue content = FirstContent(object, QLatin1String("message"));
     if (!content.isString()) {
         stream.Problem = QStringLiteral("The answer holds no translation.");
         return stream;
@@ -254,10 +255,7 @@ QString TModelServerEngine::Id() const
 
 TChunkLimit TModelServerEngine::ChunkLimit(const TLanguagePair&) const
 {
-    TChunkLimit limit;
-    limit.Budget = ModelServerService::MaxCharacters;
-    limit.CostOf = [](char32_t) -> qsizetype { return 1; };
-    return limit;
+    return TChunkLimit::Characters(ModelServerService::MaxCharacters);
 }
 
 int TModelServerEngine::MaxInFlight() const
