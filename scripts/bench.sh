@@ -9,13 +9,15 @@ scripts/setup.sh >/dev/null
 # The command-line benchmark compares with the curl command.
 . scripts/packages.sh
 ensure_packages curl
+# The dictionary benchmark reads Debian's FreeDict dictionaries.
+ensure_packages dict-freedict-eng-fra dict-freedict-fra-eng
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 fi
-startups=31 requests=301 clicks=51 panes=15 commands=101
+startups=31 requests=301 clicks=51 panes=15 commands=101 dictionaries=21
 if [ "${1:-}" = --quick ]; then
-  startups=3 requests=5 clicks=3 panes=3 commands=3
+  startups=3 requests=5 clicks=3 panes=3 commands=3 dictionaries=3
 fi
 
 rows() { grep -E '^\| ' | grep -vE '^\| (benchmark|---)' || true; }
@@ -37,4 +39,5 @@ results=build/bench/results.md
   QT_QPA_PLATFORM=offscreen build/bench/commands/bench_translate "$clicks" | rows
   QT_QPA_PLATFORM=offscreen build/bench/panes/bench_panes "$panes" | rows
   build/bench/cli/bench_cli "$commands" | rows
+  build/bench/dictionary/bench_dictionary "$dictionaries" | rows
 } | tee "$results"
