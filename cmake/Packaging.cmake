@@ -48,7 +48,9 @@ the upper pane, pick the direction and press Translate, and the translation
 appears in the lower pane. Either pane can be saved as HTML, the source pane
 opens text files and the result pane prints.
 
-The text to translate is sent to an online translation service.")
+The text to translate is sent to an online translation service. A single
+word or short phrase also gets its entry from the FreeDict dictionaries on
+this computer, without the network, and Listen reads either pane aloud.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 
 # Installed under /usr with the packaging folder as DESTDIR, so paths written at install time
@@ -68,9 +70,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The service is reached over HTTPS; Chinese captions need a CJK font.
+# The service is reached over HTTPS; Chinese captions need a CJK font. The offline dictionary
+# reads FreeDict's English-French and French-English dictionaries; Listen speaks through the
+# speech-dispatcher plugin of Qt TextToSpeech with espeak-ng's voices.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ca-certificates)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-wqy-microhei, dict-freedict-eng-fra, dict-freedict-fra-eng")
+if(TARGET Qt6::TextToSpeech)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS
+         ", qt6-speech-speechd-plugin, speech-dispatcher-espeak-ng")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

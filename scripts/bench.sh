@@ -13,13 +13,15 @@ scripts/setup.sh ravozuv_benchmarks >/dev/null
 # another program (xclip) on a virtual X display.
 . scripts/packages.sh
 ensure_packages curl xclip xvfb xauth
+# The dictionary benchmark reads Debian's FreeDict dictionaries.
+ensure_packages dict-freedict-eng-fra dict-freedict-fra-eng
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 fi
-startups=31 requests=301 clicks=51 panes=15 commands=101 memory=3 window_mb=10
+startups=31 requests=301 clicks=51 panes=15 commands=101 memory=3 window_mb=10 dictionaries=21
 if [ "${1:-}" = --quick ]; then
-  startups=3 requests=5 clicks=3 panes=3 commands=3 memory=1 window_mb=1
+  startups=3 requests=5 clicks=3 panes=3 commands=3 memory=1 window_mb=1 dictionaries=3
 fi
 
 rows() { grep -E '^\| ' | grep -vE '^\| (benchmark|---)' || true; }
@@ -47,4 +49,5 @@ results=build/bench/results.md
   QT_QPA_PLATFORM=offscreen build/bench/panes/bench_panes "$panes" | rows
   build/bench/cli/bench_cli "$commands" | rows
   QT_QPA_PLATFORM=offscreen build/bench/memory/bench_memory "$memory" "$window_mb" | rows
+  build/bench/dictionary/bench_dictionary "$dictionaries" | rows
 } | tee "$results"

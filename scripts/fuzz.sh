@@ -33,11 +33,13 @@ declare -A seeds=(
   [fuzz_pane_html]="fuzz/panes/corpus"
   [fuzz_text_decoding]="fuzz/text/corpus"
   [fuzz_busy_bundle]="fuzz/busy/corpus"
+  [fuzz_dictionary]="tests/dictionary/fixtures"
 )
 declare -A dictionaries=([fuzz_pane_html]="fuzz/panes/html.dict")
 order=(fuzz_url_encode fuzz_cookie_lines fuzz_translation_answer fuzz_sentences_reader
        fuzz_deepl_answer fuzz_libretranslate_answer fuzz_model_stream fuzz_text_splitter
-       fuzz_text_decoding fuzz_busy_bundle fuzz_langfile fuzz_settings fuzz_pane_html)
+       fuzz_text_decoding fuzz_busy_bundle fuzz_langfile fuzz_settings fuzz_pane_html
+       fuzz_dictionary)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${order[@]}")
 for target in "${targets[@]}"; do

@@ -176,6 +176,8 @@ int LookUp(const TCliOptions& options)
     const TCliInput input = ReadText(options);
     if (!input.Ok())
         return Complain(ExitBadInput, input.Error + QLatin1Char('.'));
+    if (input.Text.trimmed().isEmpty())
+        return UsageError(QStringLiteral("-d needs a word to look up"));
     const TLanguagePair languages = LanguagesOf(options, settings);
     const TCliLookup lookup = LookUpInDictionary(input.Text.trimmed(), languages.Source,
                                                  languages.Target, CliDictionaryFolders());

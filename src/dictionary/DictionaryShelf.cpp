@@ -19,6 +19,11 @@ QString ThreeLetterCode(const QString& language)
 
 bool IsDictionaryPhrase(const QString& text)
 {
+    // Far longer than any headword: a text to translate, not to look up (and not worth
+    // normalising whole).
+    constexpr qsizetype LongestPhrase = 200;
+    if (text.size() > LongestPhrase)
+        return false;
     const QByteArray key = DictionaryKey(text);
     return !key.isEmpty() && key.count(' ') < MaxDictionaryWords;
 }

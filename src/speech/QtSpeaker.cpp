@@ -1,61 +1,36 @@
 #include "QtSpeaker.h"
 
-#include "VoiceChoice.h"
+#include "SpeechWorker.h"
 
 #include <QTextToSpeech>
+#include <QThread>
 
 namespace {
 
-const QString EngineName = QStringLiteral("speechd");
+// How long the end of the program waits for the speech thread; a daemon that hangs is left
+// behind rather than holding the program open.
+constexpr unsigned long ThreadEndWaitMs = 2000;
 
 } // namespace
 
 TQtSpeaker::TQtSpeaker(QObject* parent) : TSpeaker(parent) {}
 
+TQtSpeaker::~TQtSpeaker()
+{
+    if (!FThread)
+        return;
+    // The daemon would go on speaking for a window that is gone.
+    QMetaObject::invokeMethod(FWorker, [worker = FWorker] { worker->Stop(); });
+    FThread->quit();
+    if (FThread->wait(ThreadEndWaitMs)) {
+        delete FWorker;
+        delete FThread;
+    }
+}
+
 bool TQtSpeaker::Available() const
 {
-    return QTextToSpeech::availableEngines().contains(EngineName);
-}
-
-QTextToSpeech* TQtSpeaker::Engine()
-{
-    if (!FEngine) {
-        FEngine = new QTextToSpeech(EngineName, this);
-        connect(FEngine, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-            if (state == QTextToSpeech::Ready || state == QTextToSpeech::Error)
-                SetSpeaking(false);
-        });
-    }
-    return FEngine;
-}
-
-void TQtSpeaker::UseVoiceOf(const QString& language)
-{
-    QTextToSpeech* engine = Engine();
-    if (!FVoices.contains(language)) {
-        // Qt 6.4 lists the voices of the current locale only: gather those of every locale of
-        // the language.
-        QList<QVoice> voices;
-        QVector<TVoiceName> names;
-        for (const QLocale& locale : engine->availableLocales()) {
-            if (locale.name().section(QLatin1Char('_'), 0, 0) != language)
-                continue;
-            engine->setLocale(locale);
-            for (const QVoice& voice : engine->availableVoices()) {
-                voices.append(voice);
-                names.append(TVoiceName{voice.name(), voice.locale().name()});
-            }
-        }
-        const int chosen = ChooseVoice(names, language);
-        FVoices.insert(language, chosen >= 0 ? voices[chosen] : QVoice());
-    }
-    const QVoice voice = FVoices.value(language);
-    if (voice.name().isEmpty()) {
-        engine->setLocale(QLocale(language));
-        return;
-    }
-    engine->setLocale(voice.locale());
-    engine->setVoice(voice);
+    return QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"));
 }
 
 void TQtSpeaker::Speak(const QString& text, const QString& language)
@@ -63,18 +38,34 @@ void TQtSpeaker::Speak(const QString& text, const QString& language)
     if (!Available())
         return;
     Stop();
-    UseVoiceOf(language);
-    Engine()->say(text);
-    SetSpeaking(Engine()->state() != QTextToSpeech::Error);
+    if (!FThread) {
+        FThread = new QThread; // not a child: it may outlive this speaker, see the destructor
+        FThread->setObjectName(QStringLiteral("Speech"));
+        FWorker = new TSpeechWorker;
+        FWorker->moveToThread(FThread);
+        connect(FWorker, &TSpeechWorker::Finished, this, &TQtSpeaker::Finished);
+        FThread->start();
+    }
+    const int utterance = ++FUtterance;
+    QMetaObject::invokeMethod(FWorker, [worker = FWorker, utterance, text, language] {
+        worker->Speak(utterance, text, language);
+    });
+    SetSpeaking(true);
 }
 
 void TQtSpeaker::Stop()
 {
-    if (FEngine && FSpeaking)
-        FEngine->stop();
+    if (FWorker && FSpeaking)
+        QMetaObject::invokeMethod(FWorker, [worker = FWorker] { worker->Stop(); });
     // Without an audio device the engine may stay in its speaking state: the speech is over for
     // the user once stopped.
     SetSpeaking(false);
+}
+
+void TQtSpeaker::Finished(int utterance)
+{
+    if (utterance == FUtterance)
+        SetSpeaking(false);
 }
 
 void TQtSpeaker::SetSpeaking(bool speaking)

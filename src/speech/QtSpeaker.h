@@ -2,18 +2,20 @@
 
 #include "Speaker.h"
 
-#include <QHash>
-#include <QVoice>
+class QThread;
+class TSpeechWorker;
 
-class QTextToSpeech;
-
-// Speech through Qt TextToSpeech's speech-dispatcher engine (espeak-ng voices). The engine is
-// created on the first Speak: creating it starts the speech daemon.
+// Speech through Qt TextToSpeech's speech-dispatcher engine (espeak-ng voices). The engine lives
+// in a thread of its own, created on the first Speak: creating the engine and stopping it wait
+// for the speech daemon, which can hang (a daemon whose output module died, no audio device),
+// and the window must not hang with it. Whether it speaks is kept here: stopped is stopped for
+// the user at once, whatever the daemon does.
 class TQtSpeaker : public TSpeaker
 {
     Q_OBJECT
 public:
     explicit TQtSpeaker(QObject* parent = nullptr);
+    ~TQtSpeaker() override;
 
     bool Available() const override;
     void Speak(const QString& text, const QString& language) override;
@@ -21,12 +23,12 @@ public:
     bool Speaking() const override { return FSpeaking; }
 
 private:
-    QTextToSpeech* Engine();
     void SetSpeaking(bool speaking);
-    // Sets the voice of the language, found once by name among the engine's voices.
-    void UseVoiceOf(const QString& language);
+    void Finished(int utterance);
 
-    QTextToSpeech* FEngine = nullptr;
-    QHash<QString, QVoice> FVoices;
+    QThread* FThread = nullptr;
+    TSpeechWorker* FWorker = nullptr;
+    int FUtterance = 0; // the number of the speech under way, so a late end of an earlier one
+                        // is told apart
     bool FSpeaking = false;
 };

@@ -98,6 +98,14 @@ private slots:
         QCOMPARE(f.Service.RequestCount(), 0);
     }
 
+    void nothingToLookUp()
+    {
+        TFixture f;
+        const TCliRun run = f.Run({QStringLiteral("-d")}, " \n");
+        QCOMPARE(run.ExitCode, 2);
+        QVERIFY2(run.Err.contains("-d needs a word"), run.Err.constData());
+    }
+
     // Without a dictionary for the direction the command says which package brings it.
     void noDictionary()
     {

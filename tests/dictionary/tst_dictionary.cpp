@@ -186,6 +186,7 @@ private slots:
         QTest::newRow("two lines") << QStringLiteral("look\nafter") << true;
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("punctuation") << QStringLiteral("...") << false;
+        QTest::newRow("one long word") << QStringLiteral("a").repeated(201) << false;
     }
     void phrases()
     {

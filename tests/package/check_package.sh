@@ -50,10 +50,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = ravozuv ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 depends=$(field Depends)
-for dependency in ca-certificates libc6 libcurl4 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+for dependency in ca-certificates libc6 libcurl4 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 zlib1g; do
   grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
-[ "$(field Recommends)" = fonts-wqy-microhei ] || fail "Recommends: $(field Recommends)"
+# The CJK font and both dictionaries always; the speech plugin and voices when the program was
+# built with Listen (it then depends on Qt TextToSpeech).
+recommends="fonts-wqy-microhei, dict-freedict-eng-fra, dict-freedict-fra-eng"
+if grep -Eq "(^|, )libqt6texttospeech6( |,|$)" <<<"$depends"; then
+  recommends+=", qt6-speech-speechd-plugin, speech-dispatcher-espeak-ng"
+fi
+[ "$(field Recommends)" = "$recommends" ] || fail "Recommends: $(field Recommends), not $recommends"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
