@@ -68,8 +68,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The service is reached over HTTPS; Chinese captions need a CJK font.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS ca-certificates)
+# The service is reached over HTTPS; Chinese captions need a CJK font. libcurl is opened at the
+# first request rather than linked, so the binaries do not name it: 7.85 brought the option
+# that limits the protocols by name.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates, libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
