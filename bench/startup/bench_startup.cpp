@@ -96,10 +96,11 @@ std::vector<double> Ratios(const std::vector<double>& values, const std::vector<
     return result;
 }
 
-QString RatioNote(const std::vector<double>& values, const std::vector<double>& floor)
+QString RatioNote(const std::vector<double>& values, const std::vector<double>& floor, bool goal)
 {
-    return QStringLiteral("%1× the empty window's median (target: at most 1.25×)")
-        .arg(Bench::Summarize(values).Median / Bench::Summarize(floor).Median, 0, 'f', 2);
+    return QStringLiteral("%1× the empty window's median%2")
+        .arg(Bench::Summarize(values).Median / Bench::Summarize(floor).Median, 0, 'f', 2)
+        .arg(goal ? QStringLiteral(" (target: at most 1.25×)") : QString());
 }
 
 bool CopyProgramFiles(const QString& from, const QString& to)
@@ -128,42 +129,38 @@ struct TStarts
     }
 };
 
-void PrintStarts(const TStarts& program, const TStarts& empty, const QString& on,
-                 const QString& size)
+// A figure of the program, the same of the empty window, and their ratio run by run.
+void PrintCompared(const char* benchmark, const QString& what, const QString& on,
+                   const std::vector<double>& program, const std::vector<double>& empty,
+                   const char* unit, const QString& note = QString(), bool goal = true)
 {
+    Bench::PrintRow(benchmark, QStringLiteral("program: ") + what + on, Bench::Summarize(program),
+                    unit, note);
+    Bench::PrintRow(benchmark, QStringLiteral("empty window: ") + what + on,
+                    Bench::Summarize(empty), unit);
+    Bench::PrintRow(benchmark, what + QStringLiteral(", program / empty window, run by run") + on,
+                    Bench::Summarize(Ratios(program, empty)), "×", RatioNote(program, empty, goal));
+}
+
+void PrintStarts(const TStarts& program, const TStarts& empty, const QString& on)
+{
+    using Bench::Differences;
     using Bench::PrintRow;
     using Bench::Summarize;
-    const QString ratio = QStringLiteral("program / empty window, run by run") + on;
-    PrintRow("start-up", QStringLiteral("process start to main window drawn") + on,
-             Summarize(program.Drawn), "ms", QStringLiteral("target: at most 150 ms"));
-    PrintRow("start-up",
-             QStringLiteral("process start to empty Qt Widgets window drawn") + size + on,
-             Summarize(empty.Drawn), "ms");
-    PrintRow("start-up", ratio, Summarize(Ratios(program.Drawn, empty.Drawn)), "×",
-             RatioNote(program.Drawn, empty.Drawn));
-    PrintRow("start-up", QStringLiteral("program: processor time to main window drawn") + on,
-             Summarize(program.Processor), "ms");
-    PrintRow("start-up", QStringLiteral("empty window: processor time to window drawn") + on,
-             Summarize(empty.Processor), "ms");
-    PrintRow("start-up", QStringLiteral("processor time: program / empty window, run by run") + on,
-             Summarize(Ratios(program.Processor, empty.Processor)), "×",
-             RatioNote(program.Processor, empty.Processor));
-    PrintRow("start-up", QStringLiteral("program: process start to application made") + on,
-             Summarize(program.Application), "ms");
-    PrintRow("start-up", QStringLiteral("empty window: process start to application made") + on,
-             Summarize(empty.Application), "ms");
+    PrintCompared("start-up", QStringLiteral("process start to window drawn"), on, program.Drawn,
+                  empty.Drawn, "ms", QStringLiteral("target: at most 150 ms"));
+    PrintCompared("start-up", QStringLiteral("processor time to window drawn"), on,
+                  program.Processor, empty.Processor, "ms");
+    PrintCompared("start-up", QStringLiteral("process start to application made"), on,
+                  program.Application, empty.Application, "ms", QString(), false);
     PrintRow("start-up", QStringLiteral("program: application made to main window made") + on,
-             Summarize(Bench::Differences(program.Window, program.Application)), "ms");
+             Summarize(Differences(program.Window, program.Application)), "ms");
     PrintRow("start-up", QStringLiteral("program: main window made to drawn") + on,
-             Summarize(Bench::Differences(program.Drawn, program.Window)), "ms");
+             Summarize(Differences(program.Drawn, program.Window)), "ms");
     PrintRow("start-up", QStringLiteral("empty window: window made to drawn") + on,
-             Summarize(Bench::Differences(empty.Drawn, empty.Window)), "ms");
-    PrintRow("memory", QStringLiteral("peak resident after start-up") + on,
-             Summarize(program.PeakMB), "MB", QStringLiteral("target: at most 40 MB"));
-    PrintRow("memory", QStringLiteral("peak resident of the empty window") + size + on,
-             Summarize(empty.PeakMB), "MB");
-    PrintRow("memory", ratio, Summarize(Ratios(program.PeakMB, empty.PeakMB)), "×",
-             RatioNote(program.PeakMB, empty.PeakMB));
+             Summarize(Differences(empty.Drawn, empty.Window)), "ms");
+    PrintCompared("memory", QStringLiteral("peak resident after start-up"), on, program.PeakMB,
+                  empty.PeakMB, "MB", QStringLiteral("target: at most 40 MB"));
 }
 
 // Peak memory after translating textSize characters against the fake service; empty when a
@@ -224,7 +221,8 @@ int main(int argc, char** argv)
 
     Bench::PrintHeader();
     const QString on = QStringLiteral(" (%1)").arg(platform);
-    PrintStarts(program, empty, on, QStringLiteral(", %1×%2").arg(first.Width).arg(first.Height));
+    const QString size = QStringLiteral("%1×%2").arg(first.Width).arg(first.Height);
+    PrintStarts(program, empty, QStringLiteral(" (%1; empty window %2)").arg(platform, size));
     Bench::PrintRow("memory", QStringLiteral("peak resident after a 64 KB translation") + on,
                     Bench::Summarize(translatedPeak), "MB");
     return 0;
