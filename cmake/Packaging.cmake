@@ -70,10 +70,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The service is reached over HTTPS; Chinese captions need a CJK font. The offline dictionary
-# reads FreeDict's English-French and French-English dictionaries; Listen speaks through the
-# speech-dispatcher plugin of Qt TextToSpeech with espeak-ng's voices.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS ca-certificates)
+# The service is reached over HTTPS; Chinese captions need a CJK font. libcurl is opened at the
+# first request rather than linked, so the binaries do not name it: 7.85 brought the option
+# that limits the protocols by name. The offline dictionary reads FreeDict's English-French and
+# French-English dictionaries; Listen speaks through the speech-dispatcher plugin of Qt
+# TextToSpeech with espeak-ng's voices.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates, libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fonts-wqy-microhei, dict-freedict-eng-fra, dict-freedict-fra-eng")
 if(TARGET Qt6::TextToSpeech)

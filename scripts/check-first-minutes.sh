@@ -6,7 +6,8 @@
 #   2. runs scripts/test.sh -L settings;
 #   3. runs scripts/run.sh again up to its window,
 # and counts the compile commands of each step in the build tool's output. The Debian packages
-# must be installed beforehand (scripts/setup.sh does that). Takes 10 to 20 minutes on 2 cores.
+# must be installed beforehand (scripts/setup.sh does that). Builds the program and the test
+# suites from scratch: 41 minutes on a busy 2-core machine.
 #
 #   scripts/check-first-minutes.sh [FOLDER]   (default: a new folder under /tmp, removed after)
 #

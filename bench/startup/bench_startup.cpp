@@ -1,7 +1,9 @@
 // Start-up of the program: from the start of its process to its main window first drawn, and
 // its peak resident memory then and after a translation of 64 KB against the fake service.
 // The program runs in a program folder of its own holding the shipped data files, on the
-// platform the environment names (QT_QPA_PLATFORM: offscreen, or xcb under Xvfb).
+// platform the environment names (QT_QPA_PLATFORM: offscreen, or xcb under Xvfb). In turns with
+// each start, an empty Qt Widgets window of the same size is started and timed the same way
+// (startup_empty): the floor, and the ratio of the program to it.
 //
 //     bench_startup [runs]
 
@@ -26,41 +28,79 @@ long long MonotonicNanoseconds()
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// One start of the probe; the numbers of its lines "exposed" and "translated", or an empty
-// list when it failed.
+// One start of a probe; the numbers of its lines "exposed" and "translated". Ok is false when
+// it failed.
 struct TProbeRun
 {
     bool Ok = false;
     double StartMs = 0;
     double StartPeakMB = 0;
+    int Width = 0;
+    int Height = 0;
     double TranslatedPeakMB = 0;
     qint64 ResultSize = 0;
+    double ProcessorMs = 0;   // user and system time of the process up to the window drawn
+    double ApplicationMs = 0; // process start to the application made
+    double WindowMs = 0;      // to the window made
 };
 
-TProbeRun RunProbe(const QString& folder, const QByteArray& serviceUrl = {}, int textSize = 0)
+TProbeRun RunProbe(const QString& executable, const QStringList& arguments)
 {
-    QStringList arguments{folder};
-    if (!serviceUrl.isEmpty())
-        arguments << QString::fromLatin1(serviceUrl) << QString::number(textSize);
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const long long started = MonotonicNanoseconds();
-    probe.start(QStringLiteral(RAVOZUV_STARTUP_PROBE), arguments);
+    probe.start(executable, arguments);
     TProbeRun run;
     if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
         return run;
     for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
-        if (words.size() == 3 && words[0] == "exposed") {
+        if (words.size() == 6 && words[0] == "exposed") {
+            run.ProcessorMs = words[5].toDouble() / 1000;
             run.StartMs = double(words[1].toLongLong() - started) / 1e6;
             run.StartPeakMB = words[2].toDouble() / 1024;
+            run.Width = words[3].toInt();
+            run.Height = words[4].toInt();
             run.Ok = true;
+        } else if (words.size() == 3 && words[0] == "phase") {
+            const double ms = double(words[2].toLongLong() - started) / 1e6;
+            (words[1] == "application" ? run.ApplicationMs : run.WindowMs) = ms;
         } else if (words.size() == 3 && words[0] == "translated") {
             run.ResultSize = words[1].toLongLong();
             run.TranslatedPeakMB = words[2].toDouble() / 1024;
         }
     }
     return run;
+}
+
+// The program started in the folder, or with a translation of textSize characters.
+TProbeRun RunProgram(const QString& folder, const QByteArray& serviceUrl = {}, int textSize = 0)
+{
+    QStringList arguments{folder};
+    if (!serviceUrl.isEmpty())
+        arguments << QString::fromLatin1(serviceUrl) << QString::number(textSize);
+    return RunProbe(QStringLiteral(RAVOZUV_STARTUP_PROBE), arguments);
+}
+
+TProbeRun RunEmptyWindow(int width, int height)
+{
+    return RunProbe(QStringLiteral(RAVOZUV_STARTUP_EMPTY),
+                    {QString::number(width), QString::number(height)});
+}
+
+std::vector<double> Ratios(const std::vector<double>& values, const std::vector<double>& floor)
+{
+    std::vector<double> result;
+    for (size_t i = 0; i < std::min(values.size(), floor.size()); ++i)
+        result.push_back(values[i] / floor[i]);
+    return result;
+}
+
+QString RatioNote(const std::vector<double>& values, const std::vector<double>& floor, bool goal)
+{
+    return QStringLiteral("%1× the empty window's median%2")
+        .arg(Bench::Summarize(values).Median / Bench::Summarize(floor).Median, 0, 'f', 2)
+        .arg(goal ? QStringLiteral(" (target: at most 1.25×)") : QString());
 }
 
 bool CopyProgramFiles(const QString& from, const QString& to)
@@ -73,6 +113,72 @@ bool CopyProgramFiles(const QString& from, const QString& to)
     for (const QString& name : languages.entryList({QStringLiteral("*.lng")}, QDir::Files))
         ok = QFile::copy(languages.filePath(name), to + QStringLiteral("/Languages/") + name) && ok;
     return ok;
+}
+
+// The starts of one probe, run by run.
+struct TStarts
+{
+    std::vector<double> Application, Window, Drawn, Processor, PeakMB;
+    void Add(const TProbeRun& run)
+    {
+        Application.push_back(run.ApplicationMs);
+        Window.push_back(run.WindowMs);
+        Drawn.push_back(run.StartMs);
+        Processor.push_back(run.ProcessorMs);
+        PeakMB.push_back(run.StartPeakMB);
+    }
+};
+
+// A figure of the program, the same of the empty window, and their ratio run by run.
+void PrintCompared(const char* benchmark, const QString& what, const QString& on,
+                   const std::vector<double>& program, const std::vector<double>& empty,
+                   const char* unit, const QString& note = QString(), bool goal = true)
+{
+    Bench::PrintRow(benchmark, QStringLiteral("program: ") + what + on, Bench::Summarize(program),
+                    unit, note);
+    Bench::PrintRow(benchmark, QStringLiteral("empty window: ") + what + on,
+                    Bench::Summarize(empty), unit);
+    Bench::PrintRow(benchmark, what + QStringLiteral(", program / empty window, run by run") + on,
+                    Bench::Summarize(Ratios(program, empty)), "×", RatioNote(program, empty, goal));
+}
+
+void PrintStarts(const TStarts& program, const TStarts& empty, const QString& on)
+{
+    using Bench::Differences;
+    using Bench::PrintRow;
+    using Bench::Summarize;
+    PrintCompared("start-up", QStringLiteral("process start to window drawn"), on, program.Drawn,
+                  empty.Drawn, "ms", QStringLiteral("target: at most 150 ms"));
+    PrintCompared("start-up", QStringLiteral("processor time to window drawn"), on,
+                  program.Processor, empty.Processor, "ms");
+    PrintCompared("start-up", QStringLiteral("process start to application made"), on,
+                  program.Application, empty.Application, "ms", QString(), false);
+    PrintRow("start-up", QStringLiteral("program: application made to main window made") + on,
+             Summarize(Differences(program.Window, program.Application)), "ms");
+    PrintRow("start-up", QStringLiteral("program: main window made to drawn") + on,
+             Summarize(Differences(program.Drawn, program.Window)), "ms");
+    PrintRow("start-up", QStringLiteral("empty window: window made to drawn") + on,
+             Summarize(Differences(empty.Drawn, empty.Window)), "ms");
+    PrintCompared("memory", QStringLiteral("peak resident after start-up"), on, program.PeakMB,
+                  empty.PeakMB, "MB", QStringLiteral("target: at most 40 MB"));
+}
+
+// Peak memory after translating textSize characters against the fake service; empty when a
+// translation failed.
+std::vector<double> TranslatedPeaks(const QString& folder, int runs, int textSize)
+{
+    const QString text = Bench::SampleText(textSize);
+    TFakeService service;
+    service.SetDefaultReply(
+        TFakeReply::Json(R"({"sentences":[{"trans":")" + text.toUtf8() + R"("}],"src":"en"})"));
+    std::vector<double> peaks;
+    for (int i = 0; i < runs; ++i) {
+        const TProbeRun run = RunProgram(folder, service.BaseUrl(), textSize);
+        if (!run.Ok || run.ResultSize < textSize)
+            return {};
+        peaks.push_back(run.TranslatedPeakMB);
+    }
+    return peaks;
 }
 
 } // namespace
@@ -89,39 +195,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot copy the program's data files\n");
         return 1;
     }
-
-    std::vector<double> start, startPeak, translatedPeak;
-    RunProbe(folder.path()); // the first start writes the settings file
-    for (int i = 0; i < runs; ++i) {
-        const TProbeRun run = RunProbe(folder.path());
-        if (!run.Ok) {
-            std::fprintf(stderr, "the program did not start\n");
-            return 1;
-        }
-        start.push_back(run.StartMs);
-        startPeak.push_back(run.StartPeakMB);
+    const TProbeRun first = RunProgram(folder.path()); // writes the settings file
+    if (!first.Ok) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
     }
-
-    const int textSize = 64 * 1024;
-    const QString text = Bench::SampleText(textSize);
-    TFakeService service;
-    service.SetDefaultReply(
-        TFakeReply::Json(R"({"sentences":[{"trans":")" + text.toUtf8() + R"("}],"src":"en"})"));
-    for (int i = 0; i < std::max(3, runs / 4); ++i) {
-        const TProbeRun run = RunProbe(folder.path(), service.BaseUrl(), textSize);
-        if (!run.Ok || run.ResultSize < textSize) {
-            std::fprintf(stderr, "the translation did not arrive\n");
+    TStarts program, empty;
+    for (int i = 0; i < runs; ++i) {
+        const TProbeRun run = RunProgram(folder.path());
+        const TProbeRun floor = RunEmptyWindow(first.Width, first.Height);
+        if (!run.Ok || !floor.Ok) {
+            std::fprintf(stderr, "the program or the empty window did not start\n");
             return 1;
         }
-        translatedPeak.push_back(run.TranslatedPeakMB);
+        program.Add(run);
+        empty.Add(floor);
+    }
+    const int textSize = 64 * 1024;
+    const std::vector<double> translatedPeak =
+        TranslatedPeaks(folder.path(), std::max(3, runs / 4), textSize);
+    if (translatedPeak.empty()) {
+        std::fprintf(stderr, "the translation did not arrive\n");
+        return 1;
     }
 
     Bench::PrintHeader();
     const QString on = QStringLiteral(" (%1)").arg(platform);
-    Bench::PrintRow("start-up", QStringLiteral("process start to main window drawn") + on,
-                    Bench::Summarize(start), "ms", QStringLiteral("target: at most 150 ms"));
-    Bench::PrintRow("memory", QStringLiteral("peak resident after start-up") + on,
-                    Bench::Summarize(startPeak), "MB", QStringLiteral("target: at most 40 MB"));
+    const QString size = QStringLiteral("%1×%2").arg(first.Width).arg(first.Height);
+    PrintStarts(program, empty, QStringLiteral(" (%1; empty window %2)").arg(platform, size));
     Bench::PrintRow("memory", QStringLiteral("peak resident after a 64 KB translation") + on,
                     Bench::Summarize(translatedPeak), "MB");
     return 0;

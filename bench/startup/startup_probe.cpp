@@ -2,7 +2,7 @@
 // exposure has been handled (the window drawn), the probe prints the time on the system's
 // monotonic clock and the peak resident memory so far, on one line:
 //
-//     exposed <nanoseconds> <peak KB>
+//     exposed <nanoseconds> <peak KB> <width> <height>
 //
 // Given a service URL and a text size, it then types that much text into the source pane,
 // clicks Translate and prints
@@ -20,61 +20,13 @@
 #include "AppPaths.h"
 #include "Application.h"
 #include "BenchSupport.h"
+#include "ExposeWatch.h"
 #include "PaneOperations.h"
 #include "frm_Main.h"
 
 #include <QPushButton>
-#include <QTimer>
-#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <sys/resource.h>
-
-namespace {
-
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-long long MonotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-// Reports once, when the first exposure of the widget's window has been handled.
-class TExposeWatch : public QObject
-{
-public:
-    TExposeWatch(QWidget* widget, std::function<void()> exposed)
-        : FWidget(widget), FExposed(std::move(exposed))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose && watched == FWidget->windowHandle() &&
-            FWidget->windowHandle()->isExposed()) {
-            qApp->removeEventFilter(this);
-            // Runs as soon as the window has handled the event, that is, has drawn itself.
-            QTimer::singleShot(0, this, FExposed);
-        }
-        return false;
-    }
-
-private:
-    QWidget* FWidget;
-    std::function<void()> FExposed;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -88,10 +40,12 @@ int main(int argc, char** argv)
     const bool pasteOnly = argc > 4 && QByteArray(argv[4]) == "paste";
 
     TApplication app(argc, argv);
+    StartupProbe::PrintPhase("application");
     TfrmMain* window = serviceUrl.isEmpty() ? TfrmRoot::Create<TfrmMain>()
                                             : TfrmRoot::Create<TfrmMain>(nullptr, serviceUrl);
-    TExposeWatch watch(window, [&] {
-        std::printf("exposed %lld %ld\n", MonotonicNanoseconds(), PeakKilobytes());
+    StartupProbe::PrintPhase("window");
+    StartupProbe::TExposeWatch watch(window, [&] {
+        StartupProbe::PrintExposed(window);
         if (textSize > 0) {
             SetPaneText(window->E1, Bench::SampleText(textSize));
             if (pasteOnly) {
@@ -103,7 +57,7 @@ int main(int argc, char** argv)
             }
             window->btnTranslate->click();
             std::printf("translated %lld %ld\n", (long long)GetPaneText(window->e2).size(),
-                        PeakKilobytes());
+                        StartupProbe::PeakKilobytes());
         }
         std::fflush(stdout);
         app.quit();

@@ -1,5 +1,6 @@
 #include "Glyphs.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -161,20 +162,69 @@ void Draw(QPainter& p, TGlyph glyph)
     }
 }
 
+QPixmap DrawPixmap(TGlyph glyph, int scale)
+{
+    QPixmap pixmap(16 * scale, 16 * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    Draw(painter, glyph);
+    painter.end();
+    return pixmap;
+}
+
+// A glyph at 16, 32 and 64 pixels, each drawn when it is first asked for rather than when the
+// icon is made: a window's icons cost nothing until they show (the Help menu's until it opens),
+// and then only in the size they show in. What is drawn is what a QIcon holding the three
+// sizes would give.
+class TGlyphIconEngine : public QIconEngine
+{
+public:
+    explicit TGlyphIconEngine(TGlyph glyph) : FGlyph(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        Drawn(QSizeF(rect.size()) * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn(size).pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn(size).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(32, 32), QSize(64, 64)};
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new TGlyphIconEngine(*this); }
+
+private:
+    // The pixmaps drawn so far, with the one that serves this size among them: the smallest
+    // that is at least as large, else the largest.
+    const QIcon& Drawn(const QSizeF& size)
+    {
+        const qreal side = std::max(size.width(), size.height());
+        const int scale = side <= 16 ? 1 : side <= 32 ? 2 : 4;
+        if (!(FScales & scale)) {
+            FScales |= scale;
+            FPixmaps.addPixmap(DrawPixmap(FGlyph, scale));
+        }
+        return FPixmaps;
+    }
+
+    TGlyph FGlyph;
+    int FScales = 0;
+    QIcon FPixmaps;
+};
+
 } // namespace
 
 QIcon GlyphIcon(TGlyph glyph)
 {
-    QIcon icon;
-    for (int scale : {1, 2, 4}) {
-        QPixmap pixmap(16 * scale, 16 * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(scale, scale);
-        Draw(painter, glyph);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new TGlyphIconEngine(glyph));
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSet>
 #include <QStringDecoder>
+#include <mutex>
 
 namespace {
 
@@ -58,7 +59,17 @@ TLangFile TLangFile::Load(const QString& fileName)
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (bytes.size() > MaxFileSize)
         return {};
-    return Parse(bytes);
+    // A window's language components read the same file one after another: the last file read
+    // is parsed once.
+    static std::mutex lastMutex;
+    static QByteArray lastBytes;
+    static TLangFile lastParsed;
+    const std::lock_guard<std::mutex> lock(lastMutex);
+    if (lastBytes.isNull() || bytes != lastBytes) {
+        lastParsed = Parse(bytes);
+        lastBytes = bytes;
+    }
+    return lastParsed;
 }
 
 TLangFile TLangFile::Parse(const QByteArray& bytes)

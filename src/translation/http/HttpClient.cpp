@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "CurlLibrary.h"
 #include "HttpTransfer.h"
 #include "InputDeferral.h"
 
@@ -111,7 +112,14 @@ void THttpClient::Finish(TRequestId id, THttpAnswer answer)
 
 void THttpClient::StartQueued()
 {
-    // libcurl and its TLS library are set up at the first request, not at start-up.
+    // libcurl and its TLS library are opened and set up at the first request, not at start-up.
+    if (QString error; !LoadCurl(&error)) {
+        while (!FQueued.empty()) {
+            Finish(FQueued.front().first, FailedAnswer(TFailureKind::Unreachable, error));
+            FQueued.pop_front();
+        }
+        return;
+    }
     InitCurlOnce();
     if (!FMulti) {
         FMulti = curl_multi_init();
