@@ -40,14 +40,12 @@ void ReadParams(TParams& params, const TIniSnapshot& ini)
     params.ModelName = ini.ReadString(Service, ModelName);
     params.ModelServerKey = ini.ReadString(Service, ModelServerKey);
     params.KeepInTray = ini.ReadBool(Desktop, KeepInTray);
-    params.TranslateSelectionKey =
-        ShortcutFromIni(ini.ReadString(Desktop, TranslateSelectionKey),
-                        DefaultShortcuts::TranslateSelection);
-    params.TranslateClipboardKey =
-        ShortcutFromIni(ini.ReadString(Desktop, TranslateClipboardKey),
-                        DefaultShortcuts::TranslateClipboard);
-    params.ShowWindowKey = ShortcutFromIni(ini.ReadString(Desktop, ShowWindowKey),
-                                           DefaultShortcuts::ShowWindow);
+    params.TranslateSelectionKey = ShortcutFromIni(ini.ReadString(Desktop, TranslateSelectionKey),
+                                                   DefaultShortcuts::TranslateSelection);
+    params.TranslateClipboardKey = ShortcutFromIni(ini.ReadString(Desktop, TranslateClipboardKey),
+                                                   DefaultShortcuts::TranslateClipboard);
+    params.ShowWindowKey =
+        ShortcutFromIni(ini.ReadString(Desktop, ShowWindowKey), DefaultShortcuts::ShowWindow);
 }
 
 QString ShortcutFromIni(const QString& stored, const QString& defaultKeys)
