@@ -222,7 +222,12 @@ void TfrmMain::CreateLanguageComponents()
                                QStringLiteral("strWebSiteFailed=No web browser could open the "
                                               "home page. Its address is:"),
                                QStringLiteral("strContactUsFailed=No mail program could be "
-                                              "started. The support address is:")};
+                                              "started. The support address is:"),
+                               QStringLiteral("strTrayShow=Show"),
+                               QStringLiteral("strTrayTranslateSelection=Translate selection"),
+                               QStringLiteral("strTrayTranslateClipboard=Translate clipboard"),
+                               QStringLiteral("strTrayOptions=Options"),
+                               QStringLiteral("strTrayQuit=Quit")};
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
 

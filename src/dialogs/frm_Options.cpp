@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +53,7 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
                                               "English\u21c4French pair."),
                                QStringLiteral("strServerOnlyToFrench=the server translates "
                                               "English to French only.")};
+    smlMsgLangRes1->MsgList += ShortcutMessages();
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
     FillDeepLChoices();
@@ -64,6 +66,7 @@ void TfrmOptions::CreateControls()
     CreateGeneralPage();
     CreateConnectionPage();
     CreateServicePage();
+    CreateShortcutsPage();
 
     btnDefault = Make<QPushButton>(this, "btnDefault", 12, 246, 75, 25);
     btnDefault->setText(QStringLiteral("Default"));
@@ -78,7 +81,8 @@ void TfrmOptions::CreateControls()
     setTabOrder(PageControl1, chkAutoPaste);
     setTabOrder(chkAutoPaste, chkAutoCopy);
     setTabOrder(chkAutoCopy, cmbLang);
-    setTabOrder(cmbLang, rbNoProxy);
+    setTabOrder(cmbLang, chkKeepInTray);
+    setTabOrder(chkKeepInTray, rbNoProxy);
     setTabOrder(rbNoProxy, rbManuallyProxy);
     setTabOrder(rbManuallyProxy, edtAddress);
     setTabOrder(edtAddress, edtPort);
@@ -95,7 +99,11 @@ void TfrmOptions::CreateControls()
     setTabOrder(cmbDeepLFormality, edtServerAddress);
     setTabOrder(edtServerAddress, edtServerKey);
     setTabOrder(edtServerKey, btnCheck);
-    setTabOrder(btnCheck, btnDefault);
+    setTabOrder(btnCheck, edtShortcutKeys[0]);
+    setTabOrder(edtShortcutKeys[0], edtShortcutKeys[1]);
+    setTabOrder(edtShortcutKeys[1], edtShortcutKeys[2]);
+    setTabOrder(edtShortcutKeys[2], btnAddGnomeShortcuts);
+    setTabOrder(btnAddGnomeShortcuts, btnDefault);
     setTabOrder(btnDefault, btnOk);
 
     Bind(btnDefault, &QPushButton::clicked, &TfrmOptions::btnDefaultClick);
@@ -151,6 +159,8 @@ void TfrmOptions::ShowSettings()
     ShowConnectionSettings();
     ShowServiceSettings();
     labCheckResult->clear();
+    chkKeepInTray->setChecked(Params.KeepInTray);
+    ShowShortcutSettings();
 }
 
 void TfrmOptions::btnDefaultClick()
@@ -168,6 +178,8 @@ void TfrmOptions::btnDefaultClick()
     cmbDeepLFormality->setCurrentIndex(int(TDeepLFormality::Default));
     labCheckResult->clear();
     labCheckResult->setToolTip(QString());
+    chkKeepInTray->setChecked(false);
+    DefaultShortcuts();
 }
 
 void TfrmOptions::SaveSettings()
@@ -187,6 +199,8 @@ void TfrmOptions::SaveSettings()
     // never had the section does not get one for the default choice.
     SaveEngineChoice();
     SaveServiceSettings();
+    // The tray and the shortcuts come last, in a section of their own.
+    SaveShortcutSettings();
 }
 
 bool TfrmOptions::FormClose()

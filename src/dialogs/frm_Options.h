@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,8 +18,8 @@ class QWidget;
 class TsmlFormLangRes;
 class TsmlMsgLangRes;
 
-// The Options dialog: automatic paste and copy, the interface language, the proxy server and the
-// translation service.
+// The Options dialog: automatic paste and copy, the tray, the interface language, the proxy
+// server, the translation service and the global shortcuts.
 // It shows the settings the main window last loaded (Params) and writes them into the settings
 // file whenever it closes; a language pick is written at once and switches the dialog's own
 // texts. However it is closed (OK, Enter, Escape, the close box), the close goes through
@@ -54,6 +55,7 @@ public:
     QGroupBox* rgLang;
     QLabel* labLang;
     QComboBox* cmbLang;
+    QCheckBox* chkKeepInTray;
     QWidget* tsConnection;
     QGroupBox* rgProxySettings;
     QRadioButton* rbNoProxy;
@@ -87,6 +89,13 @@ public:
     QLabel* labServerWarning; // shown for an http:// address of another machine
     QPushButton* btnCheck;
     QLabel* labCheckResult;
+    QWidget* tsShortcuts;
+    // Per action, in ShortcutActions' order: the key field and the shortcut's state in words.
+    QKeySequenceEdit* edtShortcutKeys[3];
+    QLabel* labShortcutStates[3];
+    QLabel* labShortcutNote;       // how the desktop binds the keys, or that it does not
+    QLineEdit* edtShortcutCommand; // the command to bind where the program cannot
+    QPushButton* btnAddGnomeShortcuts;
     QPushButton* btnDefault;
     QPushButton* btnOk;
     TsmlFormLangRes* smlFormLangRes1;
@@ -128,4 +137,14 @@ private:
     void SaveEngineChoice();
     void SaveServiceSettings();
     void PlaceOverMainWindow();
+    void CreateShortcutsPage();
+    // The Shortcuts page's messages in English, as "name=text" entries.
+    static QStringList ShortcutMessages();
+    void ShowShortcutSettings();
+    void ShowShortcutStates();
+    // A key field changed: the running program's shortcut follows at once, so its state shows.
+    void ShortcutKeysEdited(int row);
+    void DefaultShortcuts();
+    void SaveShortcutSettings();
+    void btnAddGnomeShortcutsClick();
 };
