@@ -1,7 +1,6 @@
 // The Translate button: the source pane's text goes to the translation service, and the
 // translation, or what went wrong, into the result pane.
 #include "BusyAnimation.h"
-#include "EngineRegistry.h"
 #include "FailureMessages.h"
 #include "PaneMarkup.h"
 #include "PaneOperations.h"
@@ -9,6 +8,7 @@
 #include "Publisher.h"
 #include "ResultReader.h"
 #include "ServiceClient.h"
+#include "EngineRegistry.h"
 #include "ServiceSettings.h"
 #include "TextTranslator.h"
 #include "frm_Main.h"
