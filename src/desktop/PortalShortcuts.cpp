@@ -33,19 +33,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, TPortalShortcut& 
 
 namespace {
 
-QString Description(TDesktopAction action)
-{
-    switch (action) {
-    case TDesktopAction::TranslateSelection:
-        return QStringLiteral("Translate the selection");
-    case TDesktopAction::TranslateClipboard:
-        return QStringLiteral("Translate the clipboard");
-    case TDesktopAction::ShowWindow:
-        break;
-    }
-    return QStringLiteral("Show the Ravozuv window");
-}
-
 QDBusMessage PortalCall(const QString& method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(PortalBus::Service, PortalBus::Path,
@@ -102,7 +89,7 @@ QList<TPortalShortcut> TPortalShortcuts::Shortcuts() const
     QList<TPortalShortcut> shortcuts;
     for (auto it = FKeys.cbegin(); it != FKeys.cend(); ++it) {
         shortcuts.append({ShortcutActionId(it.key()),
-                          {{QStringLiteral("description"), Description(it.key())},
+                          {{QStringLiteral("description"), ShortcutActionName(it.key())},
                            {QStringLiteral("preferred_trigger"), TriggerOf(it.value())}}});
     }
     return shortcuts;

@@ -13,6 +13,19 @@ QString ShortcutActionId(TDesktopAction action)
     return QStringLiteral("show");
 }
 
+QString ShortcutActionName(TDesktopAction action)
+{
+    switch (action) {
+    case TDesktopAction::TranslateSelection:
+        return QStringLiteral("Translate the selection");
+    case TDesktopAction::TranslateClipboard:
+        return QStringLiteral("Translate the clipboard");
+    case TDesktopAction::ShowWindow:
+        break;
+    }
+    return QStringLiteral("Show the window");
+}
+
 QString ShortcutActionCommand(TDesktopAction action)
 {
     return QStringLiteral("ravozuv --") + ShortcutActionId(action);
