@@ -8,6 +8,8 @@
 #include "Params.h"
 #include "PopupTranslator.h"
 #include "ProgramOptions.h"
+#include "TrayIcon.h"
+#include "TrayRouting.h"
 #include "frm_Main.h"
 
 #include <QTimer>
@@ -73,6 +75,12 @@ int RunProgram(int& argc, char** argv)
     window->show();        // the settings are loaded now
     TGlobalShortcuts shortcuts(actions, bus);
     ApplyShortcutSettings(shortcuts, Params);
+    std::unique_ptr<TTrayIcon> tray;
+    if (TTrayIcon::Available()) {
+        tray = std::make_unique<TTrayIcon>(actions, window->windowIcon());
+        RouteTray(*tray, actions, *window);
+        tray->Show();
+    }
     QTimer::singleShot(0, &actions, [&] { PerformAtStart(actions, options.Request); });
     return app.exec();
 }

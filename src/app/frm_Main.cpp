@@ -254,7 +254,12 @@ void TfrmMain::CreateLanguageComponents()
                                QStringLiteral("strProgress=%1 of %2"),
                                QStringLiteral("strCauseBoxTitle=What went wrong"),
                                QStringLiteral("strCauseBoxCopy=&Copy"),
-                               QStringLiteral("strCauseBoxClose=Close")};
+                               QStringLiteral("strCauseBoxClose=Close"),
+                               QStringLiteral("strTrayShow=Show"),
+                               QStringLiteral("strTrayTranslateSelection=Translate selection"),
+                               QStringLiteral("strTrayTranslateClipboard=Translate clipboard"),
+                               QStringLiteral("strTrayOptions=Options"),
+                               QStringLiteral("strTrayQuit=Quit")};
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
 

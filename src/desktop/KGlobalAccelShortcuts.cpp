@@ -6,19 +6,6 @@
 
 namespace {
 
-QString ShownName(TDesktopAction action)
-{
-    switch (action) {
-    case TDesktopAction::TranslateSelection:
-        return QStringLiteral("Translate the selection");
-    case TDesktopAction::TranslateClipboard:
-        return QStringLiteral("Translate the clipboard");
-    case TDesktopAction::ShowWindow:
-        break;
-    }
-    return QStringLiteral("Show the window");
-}
-
 QDBusMessage Call(const QString& method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -40,7 +27,7 @@ TKGlobalAccelShortcuts::TKGlobalAccelShortcuts(const QDBusConnection& bus, QObje
 QStringList TKGlobalAccelShortcuts::ActionNames(TDesktopAction action)
 {
     return {KGlobalAccelBus::Component, ShortcutActionId(action), QStringLiteral("Ravozuv"),
-            ShownName(action)};
+            ShortcutActionName(action)};
 }
 
 void TKGlobalAccelShortcuts::Bind(TDesktopAction action, QKeyCombination keys)

@@ -33,36 +33,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, TPortalShortcut& 
 
 namespace {
 
-struct TKeyName
-{
-    Qt::Key Key;
-    const char* Name;
-};
-constexpr TKeyName KeyNames[] = {
-    {Qt::Key_Escape, "Escape"},       {Qt::Key_Tab, "Tab"},
-    {Qt::Key_Backspace, "BackSpace"}, {Qt::Key_Return, "Return"},
-    {Qt::Key_Insert, "Insert"},       {Qt::Key_Delete, "Delete"},
-    {Qt::Key_Pause, "Pause"},         {Qt::Key_Print, "Print"},
-    {Qt::Key_Home, "Home"},           {Qt::Key_End, "End"},
-    {Qt::Key_Left, "Left"},           {Qt::Key_Up, "Up"},
-    {Qt::Key_Right, "Right"},         {Qt::Key_Down, "Down"},
-    {Qt::Key_PageUp, "Page_Up"},      {Qt::Key_PageDown, "Page_Down"},
-    {Qt::Key_Space, "space"},         {Qt::Key_Menu, "Menu"},
-};
-
-QString Description(TDesktopAction action)
-{
-    switch (action) {
-    case TDesktopAction::TranslateSelection:
-        return QStringLiteral("Translate the selection");
-    case TDesktopAction::TranslateClipboard:
-        return QStringLiteral("Translate the clipboard");
-    case TDesktopAction::ShowWindow:
-        break;
-    }
-    return QStringLiteral("Show the Ravozuv window");
-}
-
 QDBusMessage PortalCall(const QString& method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(PortalBus::Service, PortalBus::Path,
@@ -95,17 +65,7 @@ QString TPortalShortcuts::TriggerOf(QKeyCombination keys)
         parts << QStringLiteral("SHIFT");
     if (modifiers & Qt::MetaModifier)
         parts << QStringLiteral("LOGO");
-    const Qt::Key key = keys.key();
-    QString name;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
-        name = QStringLiteral("F%1").arg(int(key - Qt::Key_F1) + 1);
-    for (const TKeyName& known : KeyNames) {
-        if (known.Key == key)
-            name = QLatin1String(known.Name);
-    }
-    if (name.isEmpty() && key > 0x20 && key <= 0xff) // keysym names of Latin-1 are the letter's
-        name = QChar(char16_t(key)).toLower();
-    parts << name;
+    parts << KeySymbolName(keys.key());
     return parts.join(QLatin1Char('+'));
 }
 
@@ -129,7 +89,7 @@ QList<TPortalShortcut> TPortalShortcuts::Shortcuts() const
     QList<TPortalShortcut> shortcuts;
     for (auto it = FKeys.cbegin(); it != FKeys.cend(); ++it) {
         shortcuts.append({ShortcutActionId(it.key()),
-                          {{QStringLiteral("description"), Description(it.key())},
+                          {{QStringLiteral("description"), ShortcutActionName(it.key())},
                            {QStringLiteral("preferred_trigger"), TriggerOf(it.value())}}});
     }
     return shortcuts;

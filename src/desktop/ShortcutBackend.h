@@ -47,6 +47,11 @@ inline constexpr TDesktopAction ShortcutActions[] = {TDesktopAction::TranslateSe
                                                      TDesktopAction::TranslateClipboard,
                                                      TDesktopAction::ShowWindow};
 
-// The action's name for the desktop's services and the command that does it from outside.
+// The X key symbol's name of a key ("e", "F5", "Page_Up"), as the portal and GNOME write keys.
+QString KeySymbolName(Qt::Key key);
+
+// The action's name for the desktop's services, its description in their settings (English:
+// they show it beside other programs' shortcuts), and the command that does it from outside.
 QString ShortcutActionId(TDesktopAction action);
+QString ShortcutActionName(TDesktopAction action);
 QString ShortcutActionCommand(TDesktopAction action);

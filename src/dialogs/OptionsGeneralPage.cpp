@@ -1,4 +1,5 @@
-// The General page of the Options dialog: automatic paste and copy, the interface language.
+// The General page of the Options dialog: automatic paste and copy, the interface language,
+// the tray.
 #include "AppPaths.h"
 #include "CurrentLanguage.h"
 #include "OptionsControls.h"
@@ -29,6 +30,8 @@ void TfrmOptions::CreateGeneralPage()
     cmbLang = Make<QComboBox>(rgLang, "cmbLang", 253, 23, 136, 22);
     cmbLang->setEditable(false);
     SetEntryHeight(cmbLang, 14);
+    chkKeepInTray = Make<QCheckBox>(tsGeneral, "chkKeepInTray", 10, 132, 407, 17);
+    chkKeepInTray->setText(QStringLiteral("Keep running in the tray when the window closes"));
 
     // Only a pick by the user; selecting from code does not come here.
     Bind(cmbLang, &QComboBox::activated, &TfrmOptions::cmbLangChange);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,7 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmRoot(parent)
                                QStringLiteral("strModelsChoose=Models on the server: %s. Choose "
                                               "one in the list."),
                                QStringLiteral("strModelsCount=models on the server: %s.")};
+    smlMsgLangRes1->MsgList += ShortcutMessages();
     smlMsgLangRes1->MsgList += FailureMessages::Defaults();
     smlMsgLangRes1->SetActive(true);
     FillDeepLChoices();
@@ -69,6 +71,7 @@ void TfrmOptions::CreateControls()
     CreateGeneralPage();
     CreateConnectionPage();
     CreateServicePage();
+    CreateShortcutsPage();
 
     btnDefault = Make<QPushButton>(this, "btnDefault", 12, 246, 75, 25);
     btnDefault->setText(QStringLiteral("Default"));
@@ -83,7 +86,8 @@ void TfrmOptions::CreateControls()
     setTabOrder(PageControl1, chkAutoPaste);
     setTabOrder(chkAutoPaste, chkAutoCopy);
     setTabOrder(chkAutoCopy, cmbLang);
-    setTabOrder(cmbLang, rbNoProxy);
+    setTabOrder(cmbLang, chkKeepInTray);
+    setTabOrder(chkKeepInTray, rbNoProxy);
     setTabOrder(rbNoProxy, rbManuallyProxy);
     setTabOrder(rbManuallyProxy, edtAddress);
     setTabOrder(edtAddress, edtPort);
@@ -104,7 +108,11 @@ void TfrmOptions::CreateControls()
     setTabOrder(edtModelServerAddress, edtModelServerKey);
     setTabOrder(edtModelServerKey, edtModelName);
     setTabOrder(edtModelName, btnCheck);
-    setTabOrder(btnCheck, btnDefault);
+    setTabOrder(btnCheck, edtShortcutKeys[0]);
+    setTabOrder(edtShortcutKeys[0], edtShortcutKeys[1]);
+    setTabOrder(edtShortcutKeys[1], edtShortcutKeys[2]);
+    setTabOrder(edtShortcutKeys[2], btnAddGnomeShortcuts);
+    setTabOrder(btnAddGnomeShortcuts, btnDefault);
     setTabOrder(btnDefault, btnOk);
 
     Bind(btnDefault, &QPushButton::clicked, &TfrmOptions::btnDefaultClick);
@@ -160,6 +168,8 @@ void TfrmOptions::ShowSettings()
     ShowConnectionSettings();
     ShowServiceSettings();
     labCheckResult->clear();
+    chkKeepInTray->setChecked(Params.KeepInTray);
+    ShowShortcutSettings();
 }
 
 void TfrmOptions::btnDefaultClick()
@@ -176,6 +186,8 @@ void TfrmOptions::btnDefaultClick()
     cmbDeepLEnglish->setCurrentIndex(int(TDeepLEnglish::British));
     cmbDeepLFormality->setCurrentIndex(int(TDeepLFormality::Default));
     ClearCheckResult();
+    chkKeepInTray->setChecked(false);
+    DefaultShortcuts();
 }
 
 void TfrmOptions::SaveSettings()
@@ -195,6 +207,8 @@ void TfrmOptions::SaveSettings()
     // never had the section does not get one for the default choice.
     SaveEngineChoice();
     SaveServiceSettings();
+    // The tray and the shortcuts come last, in a section of their own.
+    SaveShortcutSettings();
 }
 
 bool TfrmOptions::FormClose()

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QCompleter;
 class QGroupBox;
+class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,8 +19,8 @@ class QWidget;
 class TsmlFormLangRes;
 class TsmlMsgLangRes;
 
-// The Options dialog: automatic paste and copy, the interface language, the proxy server and the
-// translation service.
+// The Options dialog: automatic paste and copy, the tray, the interface language, the proxy
+// server, the translation service and the global shortcuts.
 // It shows the settings the main window last loaded (Params) and writes them into the settings
 // file when OK (or Enter, which presses it) closes it; Escape and the close box discard the
 // changes. A language pick is written at once and switches the dialog's own texts. OK goes
@@ -56,6 +57,7 @@ public:
     QGroupBox* rgLang;
     QLabel* labLang;
     QComboBox* cmbLang;
+    QCheckBox* chkKeepInTray;
     QWidget* tsConnection;
     QGroupBox* rgProxySettings;
     QRadioButton* rbNoProxy;
@@ -97,6 +99,13 @@ public:
     QCompleter* ModelChoices;
     QPushButton* btnCheck;
     QLabel* labCheckResult;
+    QWidget* tsShortcuts;
+    // Per action, in ShortcutActions' order: the key field and the shortcut's state in words.
+    QKeySequenceEdit* edtShortcutKeys[3];
+    QLabel* labShortcutStates[3];
+    QLabel* labShortcutNote;       // how the desktop binds the keys, or that it does not
+    QLineEdit* edtShortcutCommand; // the command to bind where the program cannot
+    QPushButton* btnAddGnomeShortcuts;
     QPushButton* btnDefault;
     QPushButton* btnOk;
     TsmlFormLangRes* smlFormLangRes1;
@@ -144,4 +153,14 @@ private:
     void SaveEngineChoice();
     void SaveServiceSettings();
     void PlaceOverMainWindow();
+    void CreateShortcutsPage();
+    // The Shortcuts page's messages in English, as "name=text" entries.
+    static QStringList ShortcutMessages();
+    void ShowShortcutSettings();
+    void ShowShortcutStates();
+    // A key field changed: the running program's shortcut follows at once, so its state shows.
+    void ShortcutKeysEdited(int row);
+    void DefaultShortcuts();
+    void SaveShortcutSettings();
+    void btnAddGnomeShortcutsClick();
 };

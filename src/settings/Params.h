@@ -39,9 +39,9 @@ struct TParams
     // The tray and the global shortcuts: a shortcut in Qt's portable text ("Ctrl+Alt+E"),
     // empty when turned off.
     bool KeepInTray = false;
-    QString TranslateSelectionKey;
-    QString TranslateClipboardKey;
-    QString ShowWindowKey;
+    QString TranslateSelectionKey = DefaultShortcuts::TranslateSelection;
+    QString TranslateClipboardKey = DefaultShortcuts::TranslateClipboard;
+    QString ShowWindowKey = DefaultShortcuts::ShowWindow;
 };
 
 // A shortcut as the settings file holds it: "off" turns it off; a missing or empty value is the

@@ -138,10 +138,11 @@ private slots:
             QCOMPARE(place.control->geometry(), place.bounds);
             QCOMPARE(place.control->parentWidget(), place.parent);
         }
-        QCOMPARE(d.PageControl1->count(), 3);
+        QCOMPARE(d.PageControl1->count(), 4);
         QCOMPARE(d.PageControl1->widget(0), d.tsGeneral);
         QCOMPARE(d.PageControl1->widget(1), d.tsConnection);
         QCOMPARE(d.PageControl1->widget(2), d.tsService);
+        QCOMPARE(d.PageControl1->widget(3), d.tsShortcuts);
         QCOMPARE(d.PageControl1->tabText(0), QStringLiteral("General"));
         QCOMPARE(d.PageControl1->tabText(1), QStringLiteral("Connection"));
         QCOMPARE(d.PageControl1->currentIndex(), 0);
@@ -175,8 +176,8 @@ private slots:
         TfrmOptions& d = *dialog;
         d.PageControl1->setFocus();
         QCOMPARE(QApplication::focusWidget(), d.PageControl1->findChild<QTabBar*>());
-        const QList<QWidget*> general{d.chkAutoPaste, d.chkAutoCopy, d.cmbLang, d.btnDefault,
-                                      d.btnOk};
+        const QList<QWidget*> general{d.chkAutoPaste,  d.chkAutoCopy, d.cmbLang,
+                                      d.chkKeepInTray, d.btnDefault,  d.btnOk};
         for (QWidget* next : general) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
