@@ -24,6 +24,7 @@
 #include "PaneOperations.h"
 #include "frm_Main.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +51,15 @@ int main(int argc, char** argv)
             SetPaneText(window->E1, Bench::SampleText(textSize));
             if (pasteOnly) {
                 std::printf("pasted %lld %ld\n", (long long)GetPaneText(window->E1).size(),
-                            PeakKilobytes());
+                            StartupProbe::PeakKilobytes());
                 std::fflush(stdout);
                 app.quit();
                 return;
             }
             window->btnTranslate->click();
+            // The translation runs from the event loop: the result is there once it has ended.
+            while (window->IsTranslating())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             std::printf("translated %lld %ld\n", (long long)GetPaneText(window->e2).size(),
                         StartupProbe::PeakKilobytes());
         }
