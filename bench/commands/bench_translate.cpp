@@ -29,6 +29,14 @@
 
 namespace {
 
+// A click on Translate until the result is shown: the translation runs from the event loop.
+void ClickTranslate(TfrmMain* window)
+{
+    QTest::mouseClick(window->btnTranslate, Qt::LeftButton);
+    while (window->IsTranslating())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 using Bench::Clock;
 using Bench::SampleText;
 using Bench::Since;
@@ -112,7 +120,7 @@ int main(int argc, char** argv)
                 }
 
                 start = Clock::now();
-                QTest::mouseClick(window->btnTranslate, Qt::LeftButton);
+                ClickTranslate(window);
                 command.push_back(Since(start));
             }
             if (GetPaneText(window->e2).contains(QLatin1String("\\u00")) ||
@@ -146,7 +154,7 @@ int main(int argc, char** argv)
                          translated, error);
         request.push_back(Since(start));
         start = Clock::now();
-        QTest::mouseClick(window->btnTranslate, Qt::LeftButton);
+        ClickTranslate(window);
         command.push_back(Since(start));
     }
     const QString shown = GetPaneText(window->e2);

@@ -108,6 +108,8 @@ int main(int argc, char** argv)
     if (!fresh) { // a program in use: the main window has translated once
         SetPaneText(window->E1, QStringLiteral("Hello"));
         window->Translate();
+        while (window->IsTranslating())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     QTest::qWait(100);
 
