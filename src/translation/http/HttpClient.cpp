@@ -18,8 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 // How long one wait for network activity lasts before events are processed again.
 constexpr std::chrono::milliseconds PumpInterval{20};
-// How often requests driven from the event loop are advanced.
-constexpr std::chrono::milliseconds EventLoopStep{10};
+// How often requests driven from the event loop are advanced: an answer is noticed within this
+// time, at the cost of one look at the transfers per step while any is under way.
+constexpr std::chrono::milliseconds EventLoopStep{2};
 
 void InitCurlOnce()
 {
@@ -289,6 +290,7 @@ void THttpClient::SchedulePump()
     }
     if (!FPump) {
         FPump = std::make_unique<QTimer>();
+        FPump->setTimerType(Qt::PreciseTimer);
         FPump->setInterval(EventLoopStep);
         QObject::connect(FPump.get(), &QTimer::timeout, [this] { Pump(); });
     }
