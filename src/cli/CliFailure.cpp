@@ -56,7 +56,8 @@ TCauseText CauseTextOf(TFailureKind kind)
         return {"Another translation was under way", "Try again."};
     case TFailureKind::ModelNotFound:
         return {"The service does not have the model asked for",
-                "Name one of its models (ModelName in the settings, or the program's Options)."};
+                "Name one of its models: ModelName in the [Service] section of the settings file "
+                "(-c FILE)."};
     case TFailureKind::Misconfigured:
         return {"The settings cannot work",
                 "Correct the [Connection] and [Service] sections of the settings file "
@@ -70,18 +71,19 @@ const char* SettingRemedy(TFailureSetting setting)
 {
     switch (setting) {
     case TFailureSetting::DeepLKey:
-        return "Set the DeepL key (DeepLKey in the [Service] section of the settings file) in the "
-               "program's Options.";
+        return "Set the DeepL key: DeepLKey in the [Service] section of the settings file "
+               "(-c FILE).";
     case TFailureSetting::ServerAddress:
-        return "Set the LibreTranslate server's http:// or https:// address (ServerAddress in the "
-               "[Service] section of the settings file) in the program's Options.";
+        return "Set the LibreTranslate server's http:// or https:// address: ServerAddress in the "
+               "[Service] section of the settings file (-c FILE).";
     case TFailureSetting::ServiceAddress:
         return "Use a shorter service address in RAVOZUV_SERVICE_URL.";
     case TFailureSetting::Proxy:
+        return "Correct the proxy: the [Connection] section of the settings file (-c FILE).";
     case TFailureSetting::Unknown:
         break;
     }
-    return "Correct the proxy settings in Options.";
+    return CauseTextOf(TFailureKind::Misconfigured).Remedy;
 }
 
 } // namespace

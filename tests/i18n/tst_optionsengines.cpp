@@ -333,8 +333,8 @@ private slots:
         QTest::mouseClick(dialog->btnCheck, Qt::LeftButton);
         dialog->edtModelName->completer()->popup()->hide();
         QCOMPARE(dialog->labCheckResult->text(),
-                 QStringLiteral("The model server at %1 does not have the model: model "
-                                "\"llama9\" not found, try pulling it first (HTTP 404).")
+                 QStringLiteral("The model server at %1 does not have the model (HTTP 404, "
+                                "\"model \"llama9\" not found, try pulling it first\").")
                      .arg(address));
         // A server with no model at all.
         TFakeModelServer empty;

@@ -227,7 +227,12 @@ void TestEngines::longTextIsSplitAndJoined()
     QString expected = FakeTranslation(text);
     if (engine == EngineIds::GoogleClassic)
         expected.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    QCOMPARE(result.Text(), expected);
+    QString translated = result.Text();
+    if (engine == EngineIds::ModelServer) { // a model is sent its text with line feeds alone
+        expected.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        translated.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    }
+    QCOMPARE(translated, expected);
     // One report per request, the last one with every chunk done.
     QCOMPARE(run.progress.size(), requests.size());
     QCOMPARE(run.progress.last(), qMakePair(int(sent.size()), int(sent.size())));

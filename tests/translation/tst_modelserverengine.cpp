@@ -165,7 +165,7 @@ void TestModelServerEngine::lineBreaksAndWhatTheModelAdds_data()
     QTest::addColumn<QString>("translation");
     QTest::newRow("line breaks") << QStringList{QStringLiteral("Bon"), QStringLiteral("jour\n\nle"),
                                                 QStringLiteral(" monde")}
-                                 << QStringLiteral("Bonjour<br><br>le monde");
+                                 << QStringLiteral("Bonjour\n\nle monde");
     QTest::newRow("blanks around")
         << QStringList{QStringLiteral("\n  Bonjour"), QStringLiteral(" \n")}
         << QStringLiteral("Bonjour");
@@ -334,9 +334,8 @@ void TestModelServerEngine::longTextIsChunksOfAtMost4000()
     const QString text = WordParagraphs(12, 900);
     const TTranslationResult result = run.Translate(text);
     QVERIFY(result.Ok());
-    QString expected = FakeTranslation(text);
-    expected.replace(QLatin1String("\n"), QLatin1String("<br>"));
-    QCOMPARE(result.Text(), expected);
+    // Exactly as the model wrote it, line breaks included.
+    QCOMPARE(result.Text(), FakeTranslation(text));
     const QList<QByteArray> requests = run.service.Requests();
     QVERIFY(requests.size() >= 3);
     for (const QByteArray& request : requests) {

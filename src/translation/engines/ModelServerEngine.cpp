@@ -161,7 +161,7 @@ TEngineReading ReadAnswer(const THttpAnswer& answer, int chunkCount)
     if (chunkCount != 1)
         return Unreadable(
             QStringLiteral("The answer holds 1 translation for %1 texts.").arg(chunkCount));
-    return TEngineReading::Translated({GapAsTranslation(Translation(stream.Text))});
+    return TEngineReading::Translated({Translation(stream.Text)}); // exactly as the model wrote it
 }
 
 } // namespace
@@ -284,7 +284,7 @@ THttpRequest TModelServerEngine::Request(const QStringList& chunks, const TLangu
     request.Headers = Headers("text/event-stream");
     request.Headers.append(THttpHeader{"Content-Type", "application/json"});
     QString text = chunks.join(QLatin1Char('\n'));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")); // models read line feeds alone
     request.Body = "{\"model\":" + JsonQuoted(FOptions.Model) +
                    ",\"messages\":[{\"role\":\"system\",\"content\":" +
                    JsonQuoted(TranslationInstruction(languages)) +
