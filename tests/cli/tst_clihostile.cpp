@@ -321,7 +321,9 @@ void TestCliHostile::emptyPieceIsAFailure()
     const TCliRun run = f.Run(Args({"-t", "fr"}), paragraphs.join(QStringLiteral("\n\n")).toUtf8());
     QCOMPARE(run.ExitCode, 5);
     QCOMPARE(run.Out, QByteArray());
-    QVERIFY(f.Service.RequestCount() >= 3);
+    // The empty piece ends the text as soon as it is read, whether or not the other pieces'
+    // requests had gone out by then.
+    QVERIFY(f.Service.RequestCount() >= 1);
 }
 
 // Answers that trickle, each within the bounds of one request, give up at --timeout.
