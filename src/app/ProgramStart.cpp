@@ -5,9 +5,11 @@
 #include "DesktopRouting.h"
 #include "DesktopService.h"
 #include "GlobalShortcuts.h"
+#include "ListenButtons.h"
 #include "Params.h"
 #include "PopupTranslator.h"
 #include "ProgramOptions.h"
+#include "Speaker.h"
 #include "TrayIcon.h"
 #include "TrayRouting.h"
 #include "frm_Main.h"
@@ -69,6 +71,11 @@ int RunProgram(int& argc, char** argv)
     const std::unique_ptr<TfrmMain> window(TfrmRoot::Create<TfrmMain>());
     TDesktopActions actions;
     TPopupTranslator popup(*window);
+    // The pop-up's Listen speaks with the main window's speaker: one voice at a time.
+    if (TSpeaker* speaker = window->ListenButtons->Speaker(); speaker && speaker->Available())
+        popup.SetSpeech([speaker](const QString& text, const QString& language) {
+            speaker->Speak(text, language);
+        });
     RouteDesktopActions(actions, *window, &popup);
     TDesktopService service(actions);
     service.Register(bus); // without a bus, or beside a program that does not answer: alone
