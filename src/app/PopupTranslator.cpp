@@ -1,5 +1,8 @@
 #include "PopupTranslator.h"
 
+#include "DictionaryEntry.h"
+#include "DictionaryPanel.h"
+#include "DictionaryShelf.h"
 #include "EngineRegistry.h"
 #include "ErrorReport.h"
 #include "FailureMessages.h"
@@ -152,6 +155,11 @@ void TPopupTranslator::ShowResult(const TTranslationResult& result)
         return;
     const QString engineId = FRun.Engine() ? FRun.Engine()->Id() : QString();
     const QString engineName = EngineDisplayName(engineId);
+    // The entry of a word or short phrase, from the dictionary on this computer: there also
+    // when the service could not be reached.
+    const std::optional<TDictionaryEntry> entry =
+        SharedDictionaryShelf().Lookup(FSource, FLanguages.Source, FLanguages.Target);
+    FPopup->ShowEntry(entry ? DictionaryEntryHtml(*entry) : QString());
     if (result.Ok()) {
         FTranslation = TranslationToPlainText(result.Text());
         FPopup->ShowTranslation(FTranslation, engineName);

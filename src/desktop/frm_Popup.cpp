@@ -73,6 +73,10 @@ void TfrmPopup::CreateControls()
     sbTranslation->setWidgetResizable(true);
     sbTranslation->setFrameShape(QFrame::NoFrame);
     sbTranslation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    labEntry = MakeTextLabel(this, "labEntry");
+    labEntry->setTextFormat(Qt::RichText); // made by the dictionary's formatter, text escaped
+    labEntry->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    labEntry->hide();
     labEngine = MakeTextLabel(this, "labEngine");
     labEngine->setWordWrap(false);
 
@@ -89,7 +93,7 @@ void TfrmPopup::CreateControls()
     for (QPushButton* button : {btnCopy, btnListen, btnOpen, btnClose})
         buttons->addWidget(button);
     for (QWidget* part :
-         std::initializer_list<QWidget*>{labSource, labNotice, pbProgress, sbTranslation})
+         std::initializer_list<QWidget*>{labSource, labNotice, pbProgress, sbTranslation, labEntry})
         frame->addWidget(part);
     frame->addLayout(buttons);
 
@@ -107,7 +111,8 @@ void TfrmPopup::CreateLanguageComponents()
     smlFormLangRes1->IgnoreControls = {
         QStringLiteral("labSource"),      QStringLiteral("labNotice"),
         QStringLiteral("pbProgress"),     QStringLiteral("sbTranslation"),
-        QStringLiteral("labTranslation"), QStringLiteral("labEngine")};
+        QStringLiteral("labTranslation"), QStringLiteral("labEngine"),
+        QStringLiteral("labEntry")};
     smlFormLangRes1->SetActive(true);
 
     smlMsgLangRes1 = new TsmlMsgLangRes(this);
@@ -167,6 +172,12 @@ void TfrmPopup::ShowTranslation(const QString& translation, const QString& engin
     ShowResultText(translation, false);
     btnCopy->setEnabled(true);
     btnListen->setEnabled(!translation.isEmpty());
+}
+
+void TfrmPopup::ShowEntry(const QString& entryHtml)
+{
+    labEntry->setText(entryHtml);
+    labEntry->setVisible(!entryHtml.isEmpty());
 }
 
 void TfrmPopup::ShowFailure(const QString& causeAndRemedy, const QString& technical,

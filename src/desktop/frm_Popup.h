@@ -35,6 +35,10 @@ public:
     void ShowFailure(const QString& causeAndRemedy, const QString& technical,
                      const QString& engineName);
 
+    // The dictionary's entry of a word or short phrase, as HTML, below the translation; an
+    // empty text hides it.
+    void ShowEntry(const QString& entryHtml);
+
     // Listen shows only when there is speech to listen with.
     void SetListenAvailable(bool available);
 
@@ -54,6 +58,7 @@ public:
     QProgressBar* pbProgress;
     QScrollArea* sbTranslation;
     QLabel* labTranslation;
+    QLabel* labEntry;
     QLabel* labEngine;
     QPushButton* btnCopy;
     QPushButton* btnListen;

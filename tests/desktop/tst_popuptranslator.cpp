@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "CurrentLanguage.h"
 #include "DesktopProcess.h"
+#include "DictionaryPanel.h"
 #include "IniFile.h"
 #include "IniKeys.h"
 #include "LangFile.h"
@@ -58,6 +59,8 @@ private slots:
     void longTextShowsItsProgress();
     void openInTheMainWindow();
     void listenWithSpeech();
+    void dictionaryEntryBelowTheTranslation_data();
+    void dictionaryEntryBelowTheTranslation();
 };
 
 void tst_PopupTranslator::selectionOrClipboard_data()
@@ -261,6 +264,35 @@ void tst_PopupTranslator::listenWithSpeech()
     QVERIFY(popup->btnListen->isVisible());
     QTest::mouseClick(popup->btnListen, Qt::LeftButton);
     QCOMPARE(spoken, (QStringList{QStringLiteral("Le chat dort."), QStringLiteral("fr")}));
+}
+
+void tst_PopupTranslator::dictionaryEntryBelowTheTranslation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("serviceAnswers");
+    QTest::addColumn<bool>("entry");
+    QTest::newRow("a word") << QStringLiteral("cat") << true << true;
+    QTest::newRow("a word, no service") << QStringLiteral("cat") << false << true;
+    QTest::newRow("a sentence") << QStringLiteral("The cat sleeps on the sofa.") << true << false;
+}
+
+void tst_PopupTranslator::dictionaryEntryBelowTheTranslation()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, serviceAnswers);
+    QFETCH(bool, entry);
+    SetDictionaryFolders({QStringLiteral(RAVOZUV_DICTIONARY_FIXTURES)});
+    const auto restore = qScopeGuard([] { SetDictionaryFolders({}); });
+    TPopupFixture f;
+    f.service.Enqueue(serviceAnswers ? TFakeReply::Json(Sentences({QStringLiteral("chat")}))
+                                     : TFakeReply::WithStatus(503, "Service Unavailable"));
+    f.popup.TranslateText(text);
+    TfrmPopup* popup = f.waitForOutcome();
+    QVERIFY(popup);
+    QCOMPARE(popup->labEntry->isVisible(), entry);
+    if (entry)
+        QVERIFY2(popup->labEntry->text().contains(QLatin1String("chat")),
+                 qPrintable(popup->labEntry->text()));
 }
 
 int main(int argc, char** argv)
