@@ -53,7 +53,8 @@ bool TDesktopService::Register(const QDBusConnection& bus)
 
 void TDesktopService::Later(void (TDesktopActions::*signal)())
 {
-    QTimer::singleShot(0, &FActions, [this, signal] { emit(FActions.*signal)(); });
+    // Queued, so the caller on the bus has its answer before the action runs.
+    QMetaObject::invokeMethod(&FActions, signal, Qt::QueuedConnection);
 }
 
 void TDesktopService::Show()
