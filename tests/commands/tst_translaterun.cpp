@@ -140,6 +140,9 @@ void tst_TranslateRun::stopAfterTheFirstAnswer()
 
     SystemClick(f.window.get(), f.window->btnTranslate); // now Stop
     QTRY_VERIFY(!f.window->IsTranslating());
+    // A request the client had begun to send before the stop may still be on its way to the
+    // service: let it land before counting.
+    QTest::qWait(300);
     const int sent = f.service.RequestCount();
     QVERIFY2(sent >= 4 && sent <= 5, qPrintable(QString::number(sent)));
     QCOMPARE(f.window->BarPanel->text(), QStringLiteral("Stopped"));
