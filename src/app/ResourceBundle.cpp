@@ -1,5 +1,7 @@
 #include "ResourceBundle.h"
 
+#include "BoundedRead.h"
+
 #include <QFile>
 #include <QList>
 #include <QResource>
@@ -138,7 +140,7 @@ TBundleMapping::TBundleMapping(const QString& fileName, const QString& mapRoot) 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxBundleFileSize)
         return;
-    FBytes = file.read(MaxBundleFileSize + 1);
+    FBytes = ReadAtMost(file, MaxBundleFileSize);
     if (file.error() != QFileDevice::NoError || FBytes.size() > MaxBundleFileSize ||
         !IsWellFormedBundle(FBytes)) {
         FBytes.clear();

@@ -1,5 +1,6 @@
 #include "CliInput.h"
 
+#include "BoundedRead.h"
 #include "CodePage.h"
 #include "TextFileDecoding.h"
 #include "TranslationText.h"
@@ -43,14 +44,8 @@ TCliInput DecodeInput(const QByteArray& bytes, const QString& name)
 
 TCliInput ReadInput(QIODevice& device, const QString& name)
 {
-    QByteArray bytes;
     // Pipes deliver in pieces: read until the end, one byte beyond the bound at most.
-    while (bytes.size() <= MaxInputSize) {
-        const QByteArray piece = device.read(MaxInputSize + 1 - bytes.size());
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
+    const QByteArray bytes = ReadAtMost(device, MaxInputSize);
     if (const auto* file = qobject_cast<QFileDevice*>(&device);
         file && file->error() != QFileDevice::NoError)
         return Failure(QStringLiteral("%1 cannot be read: %2").arg(name, file->errorString()));

@@ -1,5 +1,6 @@
 #include "LangFile.h"
 
+#include "BoundedRead.h"
 #include "IniLines.h"
 
 #include <QFile>
@@ -56,7 +57,7 @@ TLangFile TLangFile::Load(const QString& fileName)
         return {};
     if (file.size() > MaxFileSize)
         return {};
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    const QByteArray bytes = ReadAtMost(file, MaxFileSize);
     if (bytes.size() > MaxFileSize)
         return {};
     // A window's language components read the same file one after another: the last file read

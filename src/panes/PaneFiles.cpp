@@ -1,5 +1,6 @@
 // Loading, saving and printing a pane.
 #include "AppPaths.h"
+#include "BoundedRead.h"
 #include "CodePage.h"
 #include "DocumentPrinting.h"
 #include "ErrorReport.h"
@@ -108,8 +109,8 @@ bool ReadTextFile(const QString& fileName, QString& text, QString& message)
                       .arg(Shown(fileName), file.errorString());
         return false;
     }
-    // Read one byte more than allowed, in case the file has grown since it was looked at.
-    const QByteArray bytes = file.read(MaxPaneFileSize + 1);
+    // One byte more than allowed is read, in case the file has grown since it was looked at.
+    const QByteArray bytes = ReadAtMost(file, MaxPaneFileSize);
     if (file.error() != QFileDevice::NoError) {
         message = QStringLiteral("The file \"%1\" cannot be read: %2")
                       .arg(Shown(fileName), file.errorString());

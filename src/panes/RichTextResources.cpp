@@ -1,5 +1,7 @@
 #include "RichTextResources.h"
 
+#include "BoundedRead.h"
+
 #include <QBuffer>
 #include <QCache>
 #include <QDateTime>
@@ -56,7 +58,7 @@ bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes)
     if (!file.open(QIODevice::ReadOnly) || file.isSequential())
         return false;
 #endif
-    bytes = file.read(limit + 1); // one byte more, in case the file has grown meanwhile
+    bytes = ReadAtMost(file, limit); // one byte more, in case the file has grown meanwhile
     return file.error() == QFileDevice::NoError && bytes.size() <= limit;
 }
 

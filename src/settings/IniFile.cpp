@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,16 +51,18 @@ TIniFileState ReadFileBytes(const QByteArray& nativeName, QByteArray& bytes)
     {};
     TIniFileState state = TIniFileState::Unreadable;
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= IniMaxFileSize) {
-        bytes.resize(qsizetype(IniMaxFileSize) + 1);
+        // Room for what the file holds and one byte more, in case it has grown meanwhile; more
+        // only while it goes on growing, never beyond the bound.
+        bytes.resize(qsizetype(status.st_size) + 1);
         qsizetype size = 0;
         ssize_t n = 0;
-        while (size < bytes.size() &&
-               (n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size))) != 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
+        while (size <= IniMaxFileSize) {
+            if (size == bytes.size())
+                bytes.resize(std::min<qsizetype>(2 * size, IniMaxFileSize + 1));
+            n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+            if (n == 0 || (n < 0 && errno != EINTR))
                 break;
-            size += n;
+            size += std::max<ssize_t>(n, 0);
         }
         bytes.resize(size);
         if (n >= 0 && size <= IniMaxFileSize)
