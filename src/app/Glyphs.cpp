@@ -24,6 +24,72 @@ void Sheet(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
 }
 
+// The glyphs' letters are strokes rather than text: drawing text would load a font for each size
+// a glyph is drawn in, the dearest part of drawing the icons at start.
+void Letters(QPainter& p, const QPainterPath& strokes, qreal width)
+{
+    p.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(strokes);
+}
+
+void Dot(QPainter& p, QPointF centre, qreal radius)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(centre, radius, radius);
+}
+
+// "?" in the circle of (1, 1, 14, 14), without its dot.
+QPainterPath QuestionMark()
+{
+    QPainterPath path;
+    path.moveTo(5.4, 6.1);
+    path.cubicTo(5.4, 3.2, 10.6, 3.2, 10.6, 5.9);
+    path.cubicTo(10.6, 7.6, 8, 7.6, 8, 9.6);
+    return path;
+}
+
+// "i" in the circle of (1, 1, 14, 14), without its dot.
+QPainterPath SmallI()
+{
+    QPainterPath path;
+    path.moveTo(8, 6.6);
+    path.lineTo(8, 12.2);
+    return path;
+}
+
+// "En" in the box of (0.5, 0.5, 10, 9) and "Fr" in the box of (5.5, 6.5, 10, 9).
+QPainterPath LettersEnFr()
+{
+    QPainterPath path;
+    // E
+    path.moveTo(5.2, 2.4);
+    path.lineTo(2.6, 2.4);
+    path.lineTo(2.6, 7.6);
+    path.lineTo(5.2, 7.6);
+    path.moveTo(2.6, 5);
+    path.lineTo(4.8, 5);
+    // n
+    path.moveTo(6.6, 7.6);
+    path.lineTo(6.6, 4.2);
+    path.moveTo(6.6, 5.3);
+    path.cubicTo(6.9, 4.1, 8.9, 4, 8.9, 5.4);
+    path.lineTo(8.9, 7.6);
+    // F
+    path.moveTo(10.4, 8.4);
+    path.lineTo(7.9, 8.4);
+    path.lineTo(7.9, 13.6);
+    path.moveTo(7.9, 11);
+    path.lineTo(10, 11);
+    // r
+    path.moveTo(11.6, 13.6);
+    path.lineTo(11.6, 10.2);
+    path.moveTo(11.6, 11.4);
+    path.cubicTo(11.9, 10.3, 12.8, 10.1, 13.8, 10.3);
+    return path;
+}
+
 void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& color)
 {
     p.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -96,13 +162,8 @@ void Draw(QPainter& p, TGlyph glyph)
         p.setPen(Qt::NoPen);
         p.setBrush(glyph == TGlyph::Help ? Blue : Green);
         p.drawEllipse(QRectF(1, 1, 14, 14));
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter,
-                   glyph == TGlyph::Help ? QStringLiteral("?") : QStringLiteral("i"));
+        Letters(p, glyph == TGlyph::Help ? QuestionMark() : SmallI(), 1.9);
+        Dot(p, glyph == TGlyph::Help ? QPointF(8, 11.9) : QPointF(8, 4.5), 1.1);
         break;
     }
     case TGlyph::Translate:
@@ -112,13 +173,7 @@ void Draw(QPainter& p, TGlyph glyph)
         p.drawRoundedRect(QRectF(0.5, 0.5, 10, 9), 2, 2);
         p.setBrush(Red);
         p.drawRoundedRect(QRectF(5.5, 6.5, 10, 9), 2, 2);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(7);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0.5, 0.5, 10, 9), Qt::AlignCenter, QStringLiteral("En"));
-        p.drawText(QRectF(5.5, 6.5, 10, 9), Qt::AlignCenter, QStringLiteral("Fr"));
+        Letters(p, LettersEnFr(), 1.1);
         break;
     }
     case TGlyph::Options:
