@@ -10,9 +10,13 @@
 //
 //     phase application <nanoseconds>
 //     phase window <nanoseconds>
+//
+// With RAVOZUV_PROBE_SMAPS naming a file, a probe copies its memory map (/proc/self/smaps) there
+// once the window is drawn, to compare where the memory of two probes goes.
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -58,6 +62,17 @@ Q_NEVER_INLINE inline void PrintExposed(const QWidget* window)
     std::printf("exposed %lld %ld %d %d %lld\n", MonotonicNanoseconds(), PeakKilobytes(),
                 window->width(), window->height(), ProcessorMicroseconds());
     std::fflush(stdout);
+}
+
+inline void CopyMemoryMap()
+{
+    const QString to = qEnvironmentVariable("RAVOZUV_PROBE_SMAPS");
+    if (to.isEmpty())
+        return;
+    QFile from(QStringLiteral("/proc/self/smaps"));
+    QFile file(to);
+    if (from.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly))
+        file.write(from.readAll());
 }
 
 // Reports once, when the first exposure of the widget's window has been handled.

@@ -3,7 +3,8 @@
 // The program runs in a program folder of its own holding the shipped data files, on the
 // platform the environment names (QT_QPA_PLATFORM: offscreen, or xcb under Xvfb). In turns with
 // each start, an empty Qt Widgets window of the same size is started and timed the same way
-// (startup_empty): the floor, and the ratio of the program to it.
+// (startup_empty): the floor, and the ratio of the program to it. A third start, the same window
+// showing one line of text, gives the floor of any window with a caption: what the fonts cost.
 //
 //     bench_startup [runs]
 
@@ -82,10 +83,12 @@ TProbeRun RunProgram(const QString& folder, const QByteArray& serviceUrl = {}, i
     return RunProbe(QStringLiteral(RAVOZUV_STARTUP_PROBE), arguments);
 }
 
-TProbeRun RunEmptyWindow(int width, int height)
+TProbeRun RunEmptyWindow(int width, int height, bool text = false)
 {
-    return RunProbe(QStringLiteral(RAVOZUV_STARTUP_EMPTY),
-                    {QString::number(width), QString::number(height)});
+    QStringList arguments{QString::number(width), QString::number(height)};
+    if (text)
+        arguments << QStringLiteral("text");
+    return RunProbe(QStringLiteral(RAVOZUV_STARTUP_EMPTY), arguments);
 }
 
 std::vector<double> Ratios(const std::vector<double>& values, const std::vector<double>& floor)
@@ -96,11 +99,12 @@ std::vector<double> Ratios(const std::vector<double>& values, const std::vector<
     return result;
 }
 
-QString RatioNote(const std::vector<double>& values, const std::vector<double>& floor, bool goal)
+QString RatioNote(const std::vector<double>& values, const std::vector<double>& floor, bool goal,
+                  const QString& floorName)
 {
-    return QStringLiteral("%1× the empty window's median%2")
+    return QStringLiteral("%1× the %3's median%2")
         .arg(Bench::Summarize(values).Median / Bench::Summarize(floor).Median, 0, 'f', 2)
-        .arg(goal ? QStringLiteral(" (target: at most 1.25×)") : QString());
+        .arg(goal ? QStringLiteral(" (target: at most 1.25×)") : QString(), floorName);
 }
 
 bool CopyProgramFiles(const QString& from, const QString& to)
@@ -129,30 +133,40 @@ struct TStarts
     }
 };
 
-// A figure of the program, the same of the empty window, and their ratio run by run.
+// A figure of the program, the same of the empty window and of the window with text, and the
+// program's ratio to each run by run.
 void PrintCompared(const char* benchmark, const QString& what, const QString& on,
                    const std::vector<double>& program, const std::vector<double>& empty,
-                   const char* unit, const QString& note = QString(), bool goal = true)
+                   const std::vector<double>& text, const char* unit,
+                   const QString& note = QString(), bool goal = true)
 {
-    Bench::PrintRow(benchmark, QStringLiteral("program: ") + what + on, Bench::Summarize(program),
-                    unit, note);
-    Bench::PrintRow(benchmark, QStringLiteral("empty window: ") + what + on,
-                    Bench::Summarize(empty), unit);
-    Bench::PrintRow(benchmark, what + QStringLiteral(", program / empty window, run by run") + on,
-                    Bench::Summarize(Ratios(program, empty)), "×", RatioNote(program, empty, goal));
+    using Bench::PrintRow;
+    using Bench::Summarize;
+    PrintRow(benchmark, QStringLiteral("program: ") + what + on, Summarize(program), unit, note);
+    PrintRow(benchmark, QStringLiteral("empty window: ") + what + on, Summarize(empty), unit);
+    PrintRow(benchmark, QStringLiteral("window with one line of text: ") + what + on,
+             Summarize(text), unit);
+    PrintRow(benchmark, what + QStringLiteral(", program / empty window, run by run") + on,
+             Summarize(Ratios(program, empty)), "×",
+             RatioNote(program, empty, goal, QStringLiteral("empty window")));
+    PrintRow(benchmark,
+             what + QStringLiteral(", program / window with one line of text, run by run") + on,
+             Summarize(Ratios(program, text)), "×",
+             RatioNote(program, text, false, QStringLiteral("window with text")));
 }
 
-void PrintStarts(const TStarts& program, const TStarts& empty, const QString& on)
+void PrintStarts(const TStarts& program, const TStarts& empty, const TStarts& text,
+                 const QString& on)
 {
     using Bench::Differences;
     using Bench::PrintRow;
     using Bench::Summarize;
     PrintCompared("start-up", QStringLiteral("process start to window drawn"), on, program.Drawn,
-                  empty.Drawn, "ms", QStringLiteral("target: at most 150 ms"));
+                  empty.Drawn, text.Drawn, "ms", QStringLiteral("target: at most 150 ms"));
     PrintCompared("start-up", QStringLiteral("processor time to window drawn"), on,
-                  program.Processor, empty.Processor, "ms");
+                  program.Processor, empty.Processor, text.Processor, "ms");
     PrintCompared("start-up", QStringLiteral("process start to application made"), on,
-                  program.Application, empty.Application, "ms", QString(), false);
+                  program.Application, empty.Application, text.Application, "ms", QString(), false);
     PrintRow("start-up", QStringLiteral("program: application made to main window made") + on,
              Summarize(Differences(program.Window, program.Application)), "ms");
     PrintRow("start-up", QStringLiteral("program: main window made to drawn") + on,
@@ -160,7 +174,7 @@ void PrintStarts(const TStarts& program, const TStarts& empty, const QString& on
     PrintRow("start-up", QStringLiteral("empty window: window made to drawn") + on,
              Summarize(Differences(empty.Drawn, empty.Window)), "ms");
     PrintCompared("memory", QStringLiteral("peak resident after start-up"), on, program.PeakMB,
-                  empty.PeakMB, "MB", QStringLiteral("target: at most 40 MB"));
+                  empty.PeakMB, text.PeakMB, "MB", QStringLiteral("target: at most 40 MB"));
 }
 
 // Peak memory after translating textSize characters against the fake service; empty when a
@@ -200,16 +214,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    TStarts program, empty;
+    TStarts program, empty, text;
     for (int i = 0; i < runs; ++i) {
         const TProbeRun run = RunProgram(folder.path());
         const TProbeRun floor = RunEmptyWindow(first.Width, first.Height);
-        if (!run.Ok || !floor.Ok) {
-            std::fprintf(stderr, "the program or the empty window did not start\n");
+        const TProbeRun textFloor = RunEmptyWindow(first.Width, first.Height, true);
+        if (!run.Ok || !floor.Ok || !textFloor.Ok) {
+            std::fprintf(stderr, "the program or an empty window did not start\n");
             return 1;
         }
         program.Add(run);
         empty.Add(floor);
+        text.Add(textFloor);
     }
     const int textSize = 64 * 1024;
     const std::vector<double> translatedPeak =
@@ -222,7 +238,7 @@ int main(int argc, char** argv)
     Bench::PrintHeader();
     const QString on = QStringLiteral(" (%1)").arg(platform);
     const QString size = QStringLiteral("%1×%2").arg(first.Width).arg(first.Height);
-    PrintStarts(program, empty, QStringLiteral(" (%1; empty window %2)").arg(platform, size));
+    PrintStarts(program, empty, text, QStringLiteral(" (%1; empty window %2)").arg(platform, size));
     Bench::PrintRow("memory", QStringLiteral("peak resident after a 64 KB translation") + on,
                     Bench::Summarize(translatedPeak), "MB");
     return 0;

@@ -1,4 +1,5 @@
-// The program's own start-up, as in main.cpp, with a watch on the main window: once its first
+// The program's own start-up, as in main.cpp (the window, the pop-up, the session-bus service,
+// the global shortcuts and the tray), with a watch on the main window: once its first
 // exposure has been handled (the window drawn), the probe prints the time on the system's
 // monotonic clock and the peak resident memory so far, on one line:
 //
@@ -20,14 +21,20 @@
 #include "AppPaths.h"
 #include "Application.h"
 #include "BenchSupport.h"
+#include "DesktopService.h"
 #include "ExposeWatch.h"
+#include "FontWarmUp.h"
 #include "PaneOperations.h"
+#include "ProgramOptions.h"
+#include "ProgramStart.h"
 #include "frm_Main.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -40,13 +47,22 @@ int main(int argc, char** argv)
     const int textSize = argc > 3 ? std::atoi(argv[3]) : 0;
     const bool pasteOnly = argc > 4 && QByteArray(argv[4]) == "paste";
 
+    TFontWarmUp fonts;
     TApplication app(argc, argv);
     StartupProbe::PrintPhase("application");
-    TfrmMain* window = serviceUrl.isEmpty() ? TfrmRoot::Create<TfrmMain>()
-                                            : TfrmRoot::Create<TfrmMain>(nullptr, serviceUrl);
+    const QDBusConnection bus = DesktopBus::SessionBus();
+    if (HandOverRequest(bus, TProgramRequest()) == THandOver::HandedOver) {
+        std::fprintf(stderr, "the program already runs on this session bus\n");
+        return 1;
+    }
+    fonts.Wait();
+    auto program = serviceUrl.isEmpty() ? std::make_unique<TRunningProgram>()
+                                        : std::make_unique<TRunningProgram>(serviceUrl);
+    TfrmMain* window = &program->Window();
     StartupProbe::PrintPhase("window");
     StartupProbe::TExposeWatch watch(window, [&] {
         StartupProbe::PrintExposed(window);
+        StartupProbe::CopyMemoryMap();
         if (textSize > 0) {
             SetPaneText(window->E1, Bench::SampleText(textSize));
             if (pasteOnly) {
@@ -66,8 +82,6 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         app.quit();
     });
-    window->show();
-    const int result = app.exec();
-    delete window;
-    return result;
+    program->Show(bus);
+    return app.exec();
 }

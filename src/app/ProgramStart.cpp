@@ -4,6 +4,8 @@
 #include "DesktopActions.h"
 #include "DesktopRouting.h"
 #include "DesktopService.h"
+#include "FirstFrame.h"
+#include "FontWarmUp.h"
 #include "GlobalShortcuts.h"
 #include "ListenButtons.h"
 #include "Params.h"
@@ -28,7 +30,6 @@ void Print(const TProgramOptions& options)
     std::fflush(stream);
 }
 
-// What the command line of the first start asked for, once the window is up.
 void PerformAtStart(TDesktopActions& actions, const TProgramRequest& request)
 {
     switch (request.Kind) {
@@ -56,8 +57,48 @@ void ApplyShortcutSettings(TGlobalShortcuts& shortcuts, const TParams& params)
     shortcuts.Apply(TDesktopAction::ShowWindow, params.ShowWindowKey);
 }
 
+TRunningProgram::TRunningProgram(const QByteArray& serviceUrl)
+    : FWindow(TfrmRoot::Create<TfrmMain>(nullptr, serviceUrl)),
+      FPopup(std::make_unique<TPopupTranslator>(*FWindow)),
+      FService(std::make_unique<TDesktopService>(FActions))
+{
+    // The pop-up's Listen speaks with the main window's speaker: one voice at a time.
+    if (TSpeaker* speaker = FWindow->ListenButtons->Speaker(); speaker && speaker->Available())
+        FPopup->SetSpeech([speaker](const QString& text, const QString& language) {
+            speaker->Speak(text, language);
+        });
+    RouteDesktopActions(FActions, *FWindow, FPopup.get());
+}
+
+TRunningProgram::~TRunningProgram() = default;
+
+void TRunningProgram::Show(const QDBusConnection& bus)
+{
+    FWindow->show(); // the settings are loaded now
+    AfterFirstFrame(FWindow.get(), [this, bus] { OfferDesktopWays(bus); });
+}
+
+void TRunningProgram::OfferDesktopWays(const QDBusConnection& bus)
+{
+    FShortcuts = std::make_unique<TGlobalShortcuts>(FActions, bus);
+    ApplyShortcutSettings(*FShortcuts, Params);
+    if (TTrayIcon::Available()) {
+        FTray = std::make_unique<TTrayIcon>(FActions, FWindow->windowIcon());
+        RouteTray(*FTray, FActions, *FWindow);
+        FTray->Show();
+    }
+    // Last: a program that sees the name on the bus finds the keys bound and the tray shown.
+    FService->Register(bus); // without a bus, or beside a program that does not answer: alone
+}
+
+void TRunningProgram::Perform(const TProgramRequest& request)
+{
+    PerformAtStart(FActions, request);
+}
+
 int RunProgram(int& argc, char** argv)
 {
+    TFontWarmUp fonts;
     TApplication app(argc, argv);
     const TProgramOptions options = ParseProgramOptions(QCoreApplication::arguments());
     if (options.ExitNow) {
@@ -68,26 +109,9 @@ int RunProgram(int& argc, char** argv)
     if (HandOverRequest(bus, options.Request) == THandOver::HandedOver)
         return 0;
 
-    const std::unique_ptr<TfrmMain> window(TfrmRoot::Create<TfrmMain>());
-    TDesktopActions actions;
-    TPopupTranslator popup(*window);
-    // The pop-up's Listen speaks with the main window's speaker: one voice at a time.
-    if (TSpeaker* speaker = window->ListenButtons->Speaker(); speaker && speaker->Available())
-        popup.SetSpeech([speaker](const QString& text, const QString& language) {
-            speaker->Speak(text, language);
-        });
-    RouteDesktopActions(actions, *window, &popup);
-    TDesktopService service(actions);
-    service.Register(bus); // without a bus, or beside a program that does not answer: alone
-    window->show();        // the settings are loaded now
-    TGlobalShortcuts shortcuts(actions, bus);
-    ApplyShortcutSettings(shortcuts, Params);
-    std::unique_ptr<TTrayIcon> tray;
-    if (TTrayIcon::Available()) {
-        tray = std::make_unique<TTrayIcon>(actions, window->windowIcon());
-        RouteTray(*tray, actions, *window);
-        tray->Show();
-    }
-    QTimer::singleShot(0, &actions, [&] { PerformAtStart(actions, options.Request); });
+    fonts.Wait();
+    TRunningProgram program;
+    program.Show(bus);
+    QTimer::singleShot(0, &app, [&] { program.Perform(options.Request); });
     return app.exec();
 }
