@@ -10,9 +10,23 @@
 
 namespace {
 
-QString EntryKey(const QString& section, const QString& key)
+// Names are nearly always ASCII, where folding is lowering: much quicker than the full Unicode
+// folding, which the rare other name gets.
+QString Folded(const QString& name)
 {
-    return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80)
+            return name.toCaseFolded();
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
+}
+
+QString EntryKey(const QString& foldedSection, const QString& key)
+{
+    return foldedSection + QLatin1Char('\n') + Folded(key);
 }
 
 bool IsUtf8(QByteArrayView bytes)
@@ -82,17 +96,16 @@ TLangFile TLangFile::Parse(const QByteArray& bytes)
     const bool utf8 = IsUtf8(bytes);
     const TIniRawText raw = SplitIniLines(bytes);
 
-    QString section;
+    QString section; // case-folded
     bool inSection = false;
     QSet<QString> seenSections;
     for (const TIniRawLine& rawLine : raw.Lines) {
         const TIniLine line = ParseIniLine(DecodeLine(rawLine.Text, utf8));
         if (line.Kind == TIniLineKind::Section) {
             // A section that comes again later is not read a second time.
-            section = line.Name;
-            const QString folded = section.toCaseFolded();
-            inSection = !seenSections.contains(folded);
-            seenSections.insert(folded);
+            section = Folded(line.Name);
+            inSection = !seenSections.contains(section);
+            seenSections.insert(section);
         } else if (line.Kind == TIniLineKind::Key && inSection) {
             const QString entry = EntryKey(section, line.Name);
             if (!result.FValues.contains(entry))
@@ -104,5 +117,5 @@ TLangFile TLangFile::Parse(const QByteArray& bytes)
 
 QString TLangFile::Read(const QString& section, const QString& key) const
 {
-    return FValues.value(EntryKey(section, key));
+    return FValues.value(EntryKey(Folded(section), key));
 }

@@ -9,7 +9,7 @@ class TestLangFile : public QObject
 
     static QString read(const QByteArray& file, const char* section, const char* key)
     {
-        return TLangFile::Parse(file).Read(QLatin1String(section), QLatin1String(key));
+        return TLangFile::Parse(file).Read(QString::fromUtf8(section), QString::fromUtf8(key));
     }
 
 private slots:
@@ -69,6 +69,10 @@ private slots:
         const QByteArray file = "[tfrmmain]\r\nBTNOK_caption=Fermer\r\n";
         QCOMPARE(read(file, "TfrmMain", "btnOk_Caption"), QStringLiteral("Fermer"));
         QCOMPARE(read(file, "TFRMMAIN", "btnok_CAPTION"), QStringLiteral("Fermer"));
+        // Beyond ASCII, letters still match in either case, and only their own.
+        const QByteArray accented = "[Fenêtre]\nÉTAT_Caption=Prêt\nETAT_Caption=Autre\n";
+        QCOMPARE(read(accented, "FENÊTRE", "état_caption"), QStringLiteral("Prêt"));
+        QCOMPARE(read(accented, "fenêtre", "etat_caption"), QStringLiteral("Autre"));
     }
 
     void missingAndEmptyReadAlike()
