@@ -10,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ravozuv_benchmarks >/dev/null
 # The command-line benchmark compares with the curl command; the pop-up's reads the selection of
-# another program (xclip) on a virtual X display.
+# another program (xclip) on a virtual X display; the start-up runs beside a session bus.
 . scripts/packages.sh
-ensure_packages curl xclip xvfb xauth
+ensure_packages curl xclip xvfb xauth dbus-daemon
 # The dictionary benchmark reads Debian's FreeDict dictionaries.
 ensure_packages dict-freedict-eng-fra dict-freedict-fra-eng
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -39,7 +39,8 @@ results=build/bench/results.md
   echo "| benchmark | case | median | min | max | unit | runs | note |"
   echo "|---|---|---:|---:|---:|---|---:|---|"
   QT_QPA_PLATFORM=offscreen build/bench/startup/bench_startup "$startups" | rows
-  xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+  # As on a desktop, with a session bus: the program asks it whether it already runs.
+  dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
     build/bench/startup/bench_startup "$startups" | rows
   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
     build/bench/popup/bench_popup "$clicks" | rows
