@@ -6,10 +6,13 @@
 //
 //     exposed <nanoseconds> <peak KB> <width> <height> <processor microseconds>
 //
-// and before it, the moments the application and the window were made:
+// and before it, the moments the application was made, the session bus asked (the program
+// only), the window made and shown:
 //
 //     phase application <nanoseconds>
+//     phase bus <nanoseconds>
 //     phase window <nanoseconds>
+//     phase shown <nanoseconds>
 //
 // With RAVOZUV_PROBE_SMAPS naming a file, a probe copies its memory map (/proc/self/smaps) there
 // once the window is drawn, to compare where the memory of two probes goes.

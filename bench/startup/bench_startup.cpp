@@ -42,7 +42,9 @@ struct TProbeRun
     qint64 ResultSize = 0;
     double ProcessorMs = 0;   // user and system time of the process up to the window drawn
     double ApplicationMs = 0; // process start to the application made
+    double BusMs = 0;         // to the session bus asked whether the program already runs
     double WindowMs = 0;      // to the window made
+    double ShownMs = 0;       // to the window shown (the first frame comes from the event loop)
 };
 
 TProbeRun RunProbe(const QString& executable, const QStringList& arguments)
@@ -65,7 +67,14 @@ TProbeRun RunProbe(const QString& executable, const QStringList& arguments)
             run.Ok = true;
         } else if (words.size() == 3 && words[0] == "phase") {
             const double ms = double(words[2].toLongLong() - started) / 1e6;
-            (words[1] == "application" ? run.ApplicationMs : run.WindowMs) = ms;
+            if (words[1] == "application")
+                run.ApplicationMs = ms;
+            else if (words[1] == "bus")
+                run.BusMs = ms;
+            else if (words[1] == "window")
+                run.WindowMs = ms;
+            else if (words[1] == "shown")
+                run.ShownMs = ms;
         } else if (words.size() == 3 && words[0] == "translated") {
             run.ResultSize = words[1].toLongLong();
             run.TranslatedPeakMB = words[2].toDouble() / 1024;
@@ -122,11 +131,13 @@ bool CopyProgramFiles(const QString& from, const QString& to)
 // The starts of one probe, run by run.
 struct TStarts
 {
-    std::vector<double> Application, Window, Drawn, Processor, PeakMB;
+    std::vector<double> Application, Bus, Window, Shown, Drawn, Processor, PeakMB;
     void Add(const TProbeRun& run)
     {
         Application.push_back(run.ApplicationMs);
+        Bus.push_back(run.BusMs);
         Window.push_back(run.WindowMs);
+        Shown.push_back(run.ShownMs);
         Drawn.push_back(run.StartMs);
         Processor.push_back(run.ProcessorMs);
         PeakMB.push_back(run.StartPeakMB);
@@ -167,12 +178,23 @@ void PrintStarts(const TStarts& program, const TStarts& empty, const TStarts& te
                   program.Processor, empty.Processor, text.Processor, "ms");
     PrintCompared("start-up", QStringLiteral("process start to application made"), on,
                   program.Application, empty.Application, text.Application, "ms", QString(), false);
-    PrintRow("start-up", QStringLiteral("program: application made to main window made") + on,
-             Summarize(Differences(program.Window, program.Application)), "ms");
-    PrintRow("start-up", QStringLiteral("program: main window made to drawn") + on,
-             Summarize(Differences(program.Drawn, program.Window)), "ms");
-    PrintRow("start-up", QStringLiteral("empty window: window made to drawn") + on,
-             Summarize(Differences(empty.Drawn, empty.Window)), "ms");
+    // The program's steps one after another, and the empty window's last two.
+    const struct
+    {
+        const char* Name;
+        const std::vector<double>& From;
+        const std::vector<double>& To;
+    } steps[] = {
+        {"program: application made to the bus asked", program.Application, program.Bus},
+        {"program: the bus asked to main window made", program.Bus, program.Window},
+        {"program: main window made to shown", program.Window, program.Shown},
+        {"program: shown to drawn", program.Shown, program.Drawn},
+        {"empty window: window made to shown", empty.Window, empty.Shown},
+        {"empty window: shown to drawn", empty.Shown, empty.Drawn},
+    };
+    for (const auto& step : steps)
+        PrintRow("start-up", QLatin1String(step.Name) + on,
+                 Summarize(Differences(step.To, step.From)), "ms");
     PrintCompared("memory", QStringLiteral("peak resident after start-up"), on, program.PeakMB,
                   empty.PeakMB, text.PeakMB, "MB", QStringLiteral("target: at most 40 MB"));
 }

@@ -33,5 +33,6 @@ int main(int argc, char** argv)
         app.quit();
     });
     window.show();
+    StartupProbe::PrintPhase("shown");
     return app.exec();
 }

@@ -55,6 +55,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program already runs on this session bus\n");
         return 1;
     }
+    StartupProbe::PrintPhase("bus");
     fonts.Wait();
     auto program = serviceUrl.isEmpty() ? std::make_unique<TRunningProgram>()
                                         : std::make_unique<TRunningProgram>(serviceUrl);
@@ -83,5 +84,6 @@ int main(int argc, char** argv)
         app.quit();
     });
     program->Show(bus);
+    StartupProbe::PrintPhase("shown");
     return app.exec();
 }
