@@ -49,6 +49,7 @@ int main(int argc, char** argv)
 
     TFontWarmUp fonts;
     TApplication app(argc, argv);
+    const TFontWarmUp::TWithApplication fontsWithApplication(fonts);
     StartupProbe::PrintPhase("application");
     const QDBusConnection bus = DesktopBus::SessionBus();
     if (HandOverRequest(bus, TProgramRequest()) == THandOver::HandedOver) {

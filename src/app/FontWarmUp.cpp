@@ -1,5 +1,7 @@
 #include "FontWarmUp.h"
 
+#include <QFontDatabase>
+#include <QStringList>
 #include <dlfcn.h>
 
 namespace {
@@ -23,7 +25,7 @@ TFcInit FontConfigInit()
 TFontWarmUp::TFontWarmUp()
 {
     if (const TFcInit init = FontConfigInit())
-        FThread = std::thread([init] { init(); });
+        FThread = std::thread([this, init] { Run(init); });
 }
 
 TFontWarmUp::~TFontWarmUp()
@@ -31,8 +33,31 @@ TFontWarmUp::~TFontWarmUp()
     Wait();
 }
 
+void TFontWarmUp::Run(int (*init)())
+{
+    init();
+    std::unique_lock<std::mutex> lock(FMutex);
+    FChanged.wait(lock, [this] { return FApplicationMade || FWaited; });
+    if (!FApplicationMade)
+        return; // waited on before the application was made: the window fills the database
+    lock.unlock();
+    (void)QFontDatabase::families(); // thread-safe: the database fills itself once, under its lock
+}
+
+void TFontWarmUp::ApplicationMade()
+{
+    const std::lock_guard<std::mutex> lock(FMutex);
+    FApplicationMade = true;
+    FChanged.notify_all();
+}
+
 void TFontWarmUp::Wait()
 {
+    {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        FWaited = true;
+        FChanged.notify_all();
+    }
     if (FThread.joinable())
         FThread.join();
 }

@@ -100,6 +100,7 @@ int RunProgram(int& argc, char** argv)
 {
     TFontWarmUp fonts;
     TApplication app(argc, argv);
+    const TFontWarmUp::TWithApplication fontsWithApplication(fonts);
     const TProgramOptions options = ParseProgramOptions(QCoreApplication::arguments());
     if (options.ExitNow) {
         Print(options);
