@@ -89,6 +89,9 @@ void TestJsonService::bodies_data()
     QTest::newRow("UTF-8 cut inside a letter")
         << QByteArray("{\"a\":\"\xc3") << false
         << QStringLiteral("The answer is not well-formed UTF-8.");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"a\":1}") << true << QString();
+    QTest::newRow("encoded surrogate") << QByteArray("{\"a\":\"\xed\xa0\x80\"}") << false
+                                       << QStringLiteral("The answer is not well-formed UTF-8.");
 }
 
 void TestJsonService::bodies()

@@ -235,14 +235,12 @@ std::optional<TTranslationFailure> TDeepLEngine::SettingsProblem() const
 TEngineReading ReadDeepLAnswer(const THttpAnswer& answer, int chunkCount,
                                const QStringList& secrets)
 {
-    if (answer.Failure)
-        return TEngineReading::Failed(*answer.Failure);
-    if (!answer.IsSuccess())
-        return TEngineReading::Failed(Refusal(answer, secrets));
     QJsonDocument document;
-    TTranslationFailure failure;
-    if (!ReadJsonBody(answer.Body, document, failure))
-        return TEngineReading::Failed(failure);
+    const auto refusal = [&secrets](const THttpAnswer& refused) {
+        return Refusal(refused, secrets);
+    };
+    if (const auto failure = ReadJsonAnswer(answer, refusal, document))
+        return TEngineReading::Failed(*failure);
     const QJsonValue translations = document.object().value(QLatin1String("translations"));
     if (!document.isObject() || !translations.isArray())
         return Unreadable(QStringLiteral("The answer holds no translations."));

@@ -2,7 +2,6 @@
 
 #include <QJsonParseError>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -115,15 +114,13 @@ bool ReadJsonBody(const QByteArray& body, QJsonDocument& document, TTranslationF
 {
     failure = TTranslationFailure();
     failure.Kind = TFailureKind::Unreadable;
-    // Stateless: a sequence cut off at the end is an error too, not a wait for more bytes.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(body);
-    if (decoder.hasError()) {
+    // A sequence cut off at the end is an error too, not a wait for more bytes.
+    if (!QByteArrayView(body).isValidUtf8()) {
         failure.Detail = QStringLiteral("The answer is not well-formed UTF-8.");
         return false;
     }
     QJsonParseError error;
-    document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
         failure.Detail = QStringLiteral("The answer is not JSON: %1 at offset %2.")
                              .arg(error.errorString())
@@ -131,6 +128,21 @@ bool ReadJsonBody(const QByteArray& body, QJsonDocument& document, TTranslationF
         return false;
     }
     return true;
+}
+
+std::optional<TTranslationFailure>
+ReadJsonAnswer(const THttpAnswer& answer,
+               const std::function<TTranslationFailure(const THttpAnswer&)>& refusal,
+               QJsonDocument& document)
+{
+    if (answer.Failure)
+        return *answer.Failure;
+    if (!answer.IsSuccess())
+        return refusal(answer);
+    TTranslationFailure failure;
+    if (!ReadJsonBody(answer.Body, document, failure))
+        return failure;
+    return std::nullopt;
 }
 
 QString ServerText(const QString& text, const QStringList& secrets)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpTypes.h"
 #include "TranslationFailure.h"
 
 #include <QByteArray>
@@ -7,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
+#include <optional>
 
 // What the engines of the JSON services (DeepL, LibreTranslate) share: how the program names
 // itself, JSON written and read, and the texts of a server's shown with care.
@@ -25,6 +28,14 @@ QByteArray JsonQuoted(QStringView text);
 // Reads an answer's body as JSON: well-formed UTF-8, then one JSON document. When it is not,
 // false, with failure set to Unreadable and its detail saying why.
 bool ReadJsonBody(const QByteArray& body, QJsonDocument& document, TTranslationFailure& failure);
+
+// Reads a JSON service's answer: nothing when it succeeded and its body is JSON (in document);
+// else the failure: the transport's, the service's refusal as refusal makes it from the answer,
+// or the body's (ReadJsonBody).
+std::optional<TTranslationFailure>
+ReadJsonAnswer(const THttpAnswer& answer,
+               const std::function<TTranslationFailure(const THttpAnswer&)>& refusal,
+               QJsonDocument& document);
 
 // The longest text of a server's that a failure carries.
 inline constexpr qsizetype MaxServerTextLength = 300;

@@ -41,14 +41,12 @@ bool AnyNames(const QStringList& codes, QLatin1String language)
 
 TServerLanguagesCheck ReadServerLanguages(const THttpAnswer& answer, const QStringList& secrets)
 {
-    if (answer.Failure)
-        return Failed(*answer.Failure);
-    if (!answer.IsSuccess())
-        return Failed(LibreTranslateRefusal(answer, secrets));
     QJsonDocument document;
-    TTranslationFailure failure;
-    if (!ReadJsonBody(answer.Body, document, failure))
-        return Failed(failure);
+    const auto refusal = [&secrets](const THttpAnswer& refused) {
+        return LibreTranslateRefusal(refused, secrets);
+    };
+    if (const auto failure = ReadJsonAnswer(answer, refusal, document))
+        return Failed(*failure);
     if (!document.isArray())
         return Unreadable(QStringLiteral("The answer holds no list of languages."));
     TServerLanguagesCheck check;

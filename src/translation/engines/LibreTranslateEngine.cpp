@@ -144,14 +144,12 @@ TTranslationFailure LibreTranslateRefusal(const THttpAnswer& answer, const QStri
 TEngineReading ReadLibreTranslateAnswer(const THttpAnswer& answer, int chunkCount,
                                         const QStringList& secrets)
 {
-    if (answer.Failure)
-        return TEngineReading::Failed(*answer.Failure);
-    if (!answer.IsSuccess())
-        return TEngineReading::Failed(LibreTranslateRefusal(answer, secrets));
     QJsonDocument document;
-    TTranslationFailure failure;
-    if (!ReadJsonBody(answer.Body, document, failure))
-        return TEngineReading::Failed(failure);
+    const auto refusal = [&secrets](const THttpAnswer& refused) {
+        return LibreTranslateRefusal(refused, secrets);
+    };
+    if (const auto failure = ReadJsonAnswer(answer, refusal, document))
+        return TEngineReading::Failed(*failure);
     const QJsonValue translated = document.object().value(QLatin1String("translatedText"));
     QJsonArray list;
     if (translated.isString() && chunkCount == 1)

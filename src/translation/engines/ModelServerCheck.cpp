@@ -16,16 +16,13 @@ TModelListCheck Failed(TTranslationFailure failure)
 
 TModelListCheck ReadModelList(const THttpAnswer& answer)
 {
-    if (answer.Failure)
-        return Failed(*answer.Failure);
-    if (!answer.IsSuccess())
-        return Failed(ModelServerRefusal(answer));
     QJsonDocument document;
-    TTranslationFailure failure;
-    if (!ReadJsonBody(answer.Body, document, failure))
-        return Failed(failure);
+    if (const auto failure = ReadJsonAnswer(answer, ModelServerRefusal, document))
+        return Failed(*failure);
     const QJsonValue data = document.object().value(QLatin1String("data"));
     if (!data.isArray()) {
+        TTranslationFailure failure;
+        failure.Kind = TFailureKind::Unreadable;
         failure.Detail = QStringLiteral("The answer holds no list of models.");
         return Failed(failure);
     }
