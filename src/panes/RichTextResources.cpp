@@ -12,12 +12,6 @@
 #include <QImageReader>
 #include <QTextDocument>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 // Decoded pictures may take at most this much memory each.
@@ -31,35 +25,6 @@ const QImage& NoPicture()
         return image;
     }();
     return picture;
-}
-
-// Reads a regular file of at most `limit` bytes. The file is opened without waiting (a pipe
-// would block its reader) and checked on the open handle, so it cannot be swapped for
-// something else between the check and the read.
-bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes)
-{
-    QFile file;
-#ifdef Q_OS_UNIX
-    const int handle =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    struct stat status = {};
-    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit ||
-        !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(handle);
-        return false;
-    }
-#else
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > limit)
-        return false;
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        return false;
-#endif
-    bytes = ReadAtMost(file, limit); // one byte more, in case the file has grown meanwhile
-    return file.error() == QFileDevice::NoError && bytes.size() <= limit;
 }
 
 QImage DecodePicture(const QByteArray& bytes)
@@ -116,7 +81,7 @@ QVariant LoadRichTextResource(int type, const QUrl& address)
     if (const QImage* known = Pictures().object(key))
         return *known;
     QByteArray bytes;
-    if (!ReadRegularFile(path, MaxRichTextResourceSize, bytes))
+    if (ReadRegularFile(QFile::encodeName(path), MaxRichTextResourceSize, bytes) != TFileRead::Read)
         return NoPicture();
     QImage picture = DecodePicture(bytes);
     if (picture.isNull())

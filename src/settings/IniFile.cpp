@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "BoundedRead.h"
 #include "Error.h"
 #include "IniKeys.h"
 #include "IniLines.h"
@@ -10,11 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,39 +35,18 @@ struct TIniText
     QByteArray lineEnd = "\n"; // for lines that a write adds
 };
 
-// Reads a whole settings file when it is a regular file within the bound. Opened without
-// waiting (a pipe's writer), then checked on what was opened, so nothing can swap it between.
+// Reads a whole settings file when it is a regular file within the bound.
 TIniFileState ReadFileBytes(const QByteArray& nativeName, QByteArray& bytes)
 {
-    const int fd = ::open(nativeName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? TIniFileState::Missing
-                                                   : TIniFileState::Unreadable;
-    struct stat status
-    {};
-    TIniFileState state = TIniFileState::Unreadable;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= IniMaxFileSize) {
-        // Room for what the file holds and one byte more, in case it has grown meanwhile; more
-        // only while it goes on growing, never beyond the bound.
-        bytes.resize(qsizetype(status.st_size) + 1);
-        qsizetype size = 0;
-        ssize_t n = 0;
-        while (size <= IniMaxFileSize) {
-            if (size == bytes.size())
-                bytes.resize(std::min<qsizetype>(2 * size, IniMaxFileSize + 1));
-            n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
-            if (n == 0 || (n < 0 && errno != EINTR))
-                break;
-            size += std::max<ssize_t>(n, 0);
-        }
-        bytes.resize(size);
-        if (n >= 0 && size <= IniMaxFileSize)
-            state = TIniFileState::Read;
+    switch (ReadRegularFile(nativeName, IniMaxFileSize, bytes)) {
+    case TFileRead::Read:
+        return TIniFileState::Read;
+    case TFileRead::Missing:
+        return TIniFileState::Missing;
+    case TFileRead::Unreadable:
+        break;
     }
-    ::close(fd);
-    if (state != TIniFileState::Read)
-        bytes.clear();
-    return state;
+    return TIniFileState::Unreadable;
 }
 
 TIniFileState Load(const QByteArray& nativeName, TIniText& ini)
