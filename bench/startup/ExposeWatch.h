@@ -6,12 +6,13 @@
 //
 //     exposed <nanoseconds> <peak KB> <width> <height> <processor microseconds>
 //
-// and before it, the moments the application was made, the session bus asked (the program
-// only), the window made and shown:
+// and before it, the moments the application was made, the window made, the session bus's
+// answer waited for (the program only: it was asked while the window was made) and the window
+// shown:
 //
 //     phase application <nanoseconds>
-//     phase bus <nanoseconds>
 //     phase window <nanoseconds>
+//     phase bus <nanoseconds>
 //     phase shown <nanoseconds>
 //
 // With RAVOZUV_PROBE_SMAPS naming a file, a probe copies its memory map (/proc/self/smaps) there

@@ -42,8 +42,8 @@ struct TProbeRun
     qint64 ResultSize = 0;
     double ProcessorMs = 0;   // user and system time of the process up to the window drawn
     double ApplicationMs = 0; // process start to the application made
-    double BusMs = 0;         // to the session bus asked whether the program already runs
     double WindowMs = 0;      // to the window made
+    double BusMs = 0;         // to the session bus's answer whether the program already runs
     double ShownMs = 0;       // to the window shown (the first frame comes from the event loop)
 };
 
@@ -185,9 +185,9 @@ void PrintStarts(const TStarts& program, const TStarts& empty, const TStarts& te
         const std::vector<double>& From;
         const std::vector<double>& To;
     } steps[] = {
-        {"program: application made to the bus asked", program.Application, program.Bus},
-        {"program: the bus asked to main window made", program.Bus, program.Window},
-        {"program: main window made to shown", program.Window, program.Shown},
+        {"program: application made to main window made", program.Application, program.Window},
+        {"program: main window made to the bus's answer", program.Window, program.Bus},
+        {"program: the bus's answer to shown", program.Bus, program.Shown},
         {"program: shown to drawn", program.Shown, program.Drawn},
         {"empty window: window made to shown", empty.Window, empty.Shown},
         {"empty window: shown to drawn", empty.Shown, empty.Drawn},

@@ -24,6 +24,7 @@
 #include "DesktopService.h"
 #include "ExposeWatch.h"
 #include "FontWarmUp.h"
+#include "HandOverQuestion.h"
 #include "PaneOperations.h"
 #include "ProgramOptions.h"
 #include "ProgramStart.h"
@@ -51,17 +52,17 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     const TFontWarmUp::TWithApplication fontsWithApplication(fonts);
     StartupProbe::PrintPhase("application");
-    const QDBusConnection bus = DesktopBus::SessionBus();
-    if (HandOverRequest(bus, TProgramRequest()) == THandOver::HandedOver) {
-        std::fprintf(stderr, "the program already runs on this session bus\n");
-        return 1;
-    }
-    StartupProbe::PrintPhase("bus");
+    THandOverQuestion question{TProgramRequest()};
     fonts.Wait();
     auto program = serviceUrl.isEmpty() ? std::make_unique<TRunningProgram>()
                                         : std::make_unique<TRunningProgram>(serviceUrl);
     TfrmMain* window = &program->Window();
     StartupProbe::PrintPhase("window");
+    if (question.Answer() == THandOver::HandedOver) {
+        std::fprintf(stderr, "the program already runs on this session bus\n");
+        return 1;
+    }
+    StartupProbe::PrintPhase("bus");
     StartupProbe::TExposeWatch watch(window, [&] {
         StartupProbe::PrintExposed(window);
         StartupProbe::CopyMemoryMap();
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         app.quit();
     });
-    program->Show(bus);
+    program->Show(question.Bus());
     StartupProbe::PrintPhase("shown");
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "FirstFrame.h"
 #include "FontWarmUp.h"
 #include "GlobalShortcuts.h"
+#include "HandOverQuestion.h"
 #include "ListenButtons.h"
 #include "Params.h"
 #include "PopupTranslator.h"
@@ -106,13 +107,14 @@ int RunProgram(int& argc, char** argv)
         Print(options);
         return options.ExitCode;
     }
-    const QDBusConnection bus = DesktopBus::SessionBus();
-    if (HandOverRequest(bus, options.Request) == THandOver::HandedOver)
-        return 0;
-
+    // The bus is asked while the window is made; a start that hands its request over never
+    // shows its window.
+    THandOverQuestion question(options.Request);
     fonts.Wait();
     TRunningProgram program;
-    program.Show(bus);
+    if (question.Answer() == THandOver::HandedOver)
+        return 0;
+    program.Show(question.Bus());
     QTimer::singleShot(0, &app, [&] { program.Perform(options.Request); });
     return app.exec();
 }

@@ -104,11 +104,24 @@ QDBusMessage MethodCallOf(const TProgramRequest& request)
     return call;
 }
 
+// Whether a program owns the name, asked of the bus daemon with a plain message: any thread may
+// send one, unlike the connection's interface object, which belongs to the bus's own thread.
+bool NameHasOwner(const QDBusConnection& bus, int timeoutMs)
+{
+    QDBusMessage question = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    question << DesktopBus::ServiceName;
+    const QDBusMessage reply = bus.call(question, QDBus::Block, timeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
+}
+
 } // namespace
 
 THandOver HandOverRequest(const QDBusConnection& bus, const TProgramRequest& request, int timeoutMs)
 {
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(DesktopBus::ServiceName))
+    if (!bus.isConnected() || !NameHasOwner(bus, timeoutMs))
         return THandOver::NoRunningProgram;
     const QDBusMessage reply = bus.call(MethodCallOf(request), QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)

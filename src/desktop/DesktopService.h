@@ -55,6 +55,7 @@ enum class THandOver
 };
 
 // Hands the request of this start to the running program (a plain start asks it to show its
-// window), waiting at most timeoutMs for its answer.
+// window), waiting at most timeoutMs for each answer: the bus's, whether the program runs, and
+// the program's. May be called from any thread.
 THandOver HandOverRequest(const QDBusConnection& bus, const TProgramRequest& request,
                           int timeoutMs = 800);
