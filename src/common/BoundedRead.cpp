@@ -20,10 +20,13 @@ QByteArray ReadAtMost(QIODevice& device, qint64 limit)
     QByteArray bytes;
     qint64 piece = device.isSequential() ? PieceSize : device.size() - device.pos() + 1;
     while (bytes.size() <= limit) {
-        const QByteArray read = device.read(std::clamp<qint64>(piece, 1, limit + 1 - bytes.size()));
-        if (read.isEmpty())
-            break;
+        const qint64 asked = std::clamp<qint64>(piece, 1, limit + 1 - bytes.size());
+        const QByteArray read = device.read(asked);
         bytes += read;
+        // A file that gave less than asked is at its end: asking again would only reserve
+        // another piece for nothing.
+        if (read.isEmpty() || (!device.isSequential() && read.size() < asked))
+            break;
         piece = PieceSize;
     }
     return bytes;

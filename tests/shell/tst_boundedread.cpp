@@ -2,6 +2,7 @@
 // memory taken follows what was read, never the bound.
 #include "BoundedRead.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,8 +17,28 @@ private slots:
     void file_data();
     void file();
     void aFileWithoutASizeIsReadToItsEnd();
+    void aFileIsNotAskedBeyondItsEnd();
     void pipeInPieces();
 };
+
+namespace {
+
+// A file in memory that notes how much each read asks for.
+class TNotingBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    QList<qint64> Asked;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        Asked.append(maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
+} // namespace
 
 void tst_BoundedRead::file_data()
 {
@@ -61,6 +82,17 @@ void tst_BoundedRead::aFileWithoutASizeIsReadToItsEnd()
     const QByteArray bytes = ReadAtMost(file, 1 << 20);
     QVERIFY(bytes.startsWith("Name:"));
     QVERIFY(bytes.contains("\nPid:"));
+}
+
+void tst_BoundedRead::aFileIsNotAskedBeyondItsEnd()
+{
+    // Each read reserves what it asks for: a second one past the end would reserve a whole
+    // piece for a file of a few bytes.
+    QByteArray content("key=value\n");
+    TNotingBuffer file(&content);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QCOMPARE(ReadAtMost(file, 1 << 20), content);
+    QCOMPARE(file.Asked, QList<qint64>{content.size() + 1});
 }
 
 void tst_BoundedRead::pipeInPieces()
