@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
+packages=(cmake make g++ lld pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
           libcurl4-openssl-dev dpkg-dev file gzip)
 . scripts/packages.sh
 ensure_packages "${packages[@]}"

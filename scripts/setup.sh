@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
+packages=(cmake make g++ lld pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
           libcurl4-openssl-dev ca-certificates qt6-base-private-dev xvfb xauth fonts-dejavu-core
           fonts-wqy-microhei poppler-utils zlib1g-dev qt6-speech-dev qt6-declarative-dev)
 . scripts/packages.sh
