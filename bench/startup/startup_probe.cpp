@@ -25,6 +25,7 @@
 #include "ExposeWatch.h"
 #include "FontWarmUp.h"
 #include "HandOverQuestion.h"
+#include "LangFilePreload.h"
 #include "PaneOperations.h"
 #include "ProgramOptions.h"
 #include "ProgramStart.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     StartupProbe::PrintPhase("application");
     THandOverQuestion question{TProgramRequest()};
     fonts.Wait();
+    const TLangFilePreload language(ExpectedLanguageFile);
     auto program = serviceUrl.isEmpty() ? std::make_unique<TRunningProgram>()
                                         : std::make_unique<TRunningProgram>(serviceUrl);
     TfrmMain* window = &program->Window();

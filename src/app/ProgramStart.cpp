@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "Application.h"
+#include "CurrentLanguage.h"
 #include "DesktopActions.h"
 #include "DesktopRouting.h"
 #include "DesktopService.h"
@@ -8,6 +9,7 @@
 #include "FontWarmUp.h"
 #include "GlobalShortcuts.h"
 #include "HandOverQuestion.h"
+#include "LangFilePreload.h"
 #include "ListenButtons.h"
 #include "Params.h"
 #include "PopupTranslator.h"
@@ -97,6 +99,11 @@ void TRunningProgram::Perform(const TProgramRequest& request)
     PerformAtStart(FActions, request);
 }
 
+QString ExpectedLanguageFile()
+{
+    return ExpectedLanguageFilePath(ProgramIniFileName());
+}
+
 int RunProgram(int& argc, char** argv)
 {
     TFontWarmUp fonts;
@@ -111,6 +118,7 @@ int RunProgram(int& argc, char** argv)
     // shows its window.
     THandOverQuestion question(options.Request);
     fonts.Wait();
+    const TLangFilePreload language(ExpectedLanguageFile);
     TRunningProgram program;
     if (question.Answer() == THandOver::HandedOver)
         return 0;

@@ -20,6 +20,10 @@ struct TProgramRequest;
 // the desktop's ways in (the bus service). Returns the exit status.
 int RunProgram(int& argc, char** argv);
 
+// The language file the window will read, as the settings file at hand names it: read ahead on
+// a thread of its own while the window is made (TLangFilePreload).
+QString ExpectedLanguageFile();
+
 // The parts of a running program: the main window, the pop-up, the bus service, the global
 // shortcuts and the tray, made in the order the user first sees them.
 class TRunningProgram

@@ -30,7 +30,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
@@ -280,8 +279,7 @@ void TfrmMain::FormCreate()
     QCoreApplication::setApplicationName(ApplicationTitle());
     setWindowTitle(QStringLiteral("FREE Ravozuv"));
     BarPanel->ShowNotice(Publisher::Notice);
-    IniFileName = ResolveIniFileName(
-        ExecutableDir(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    IniFileName = ProgramIniFileName();
     ResolveLanguageFile();
     ApplyLanguage();
 }

@@ -48,3 +48,20 @@ void ResolveLanguageFile()
                        LanguageNames::English);
     }
 }
+
+QString LangFilePath(const QString& fileName)
+{
+    QString relative = fileName;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return ExecutableDir() + relative;
+}
+
+QString ExpectedLanguageFilePath(const QString& iniFileName)
+{
+    QString name = IniReadString(iniFileName, IniKeys::General, IniKeys::DisplayLanguage);
+    if (name.isEmpty())
+        name = LanguageOfSystemLocale();
+    const QString chosen = LangFilePath(LanguageFileOf(name));
+    return QFileInfo(chosen).isFile() ? chosen
+                                      : LangFilePath(LanguageFileOf(LanguageNames::English));
+}

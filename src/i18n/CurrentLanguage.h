@@ -23,3 +23,11 @@ QString LanguageFileOf(const QString& languageName);
 // folder holds no file of that name, English is used and stored instead. A failing write raises
 // the settings store's error and ends the choice there.
 void ResolveLanguageFile();
+
+// Where a window reads a language file named relative to the program's folder, written with
+// either separator.
+QString LangFilePath(const QString& fileName);
+
+// The path of the file ResolveLanguageFile would choose with the settings file iniFileName, found
+// without writing anything: the program reads it ahead while its window is made.
+QString ExpectedLanguageFilePath(const QString& iniFileName);

@@ -1,6 +1,6 @@
 #include "smlLangRes.h"
 
-#include "AppPaths.h"
+#include "CurrentLanguage.h"
 #include "LangFile.h"
 
 #include <QWidget>
@@ -18,10 +18,7 @@ QString TsmlLangRes::Section() const
 void TsmlLangRes::SetLangFileName(const QString& fileName)
 {
     FLangFileName = fileName;
-    // Written with either separator; the folder is the program's, the name is not resolved.
-    QString relative = fileName;
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    FFileToRead = ExecutableDir() + relative;
+    FFileToRead = LangFilePath(fileName); // the name is not resolved
     if (FActive)
         Apply();
 }

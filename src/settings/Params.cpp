@@ -1,9 +1,11 @@
 #include "Params.h"
 
+#include "AppPaths.h"
 #include "IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 TParams Params;
@@ -75,6 +77,12 @@ QString ResolveIniFileName(const QString& executableDir, const QString& userConf
     QDir().mkpath(userConfigDir);
     QString dir = QDir::cleanPath(userConfigDir);
     return dir + QStringLiteral("/Ravozuv.ini");
+}
+
+QString ProgramIniFileName()
+{
+    return ResolveIniFileName(ExecutableDir(),
+                              QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
 QString ExistingIniFileName(const QString& executableDir, const QString& userConfigDir)

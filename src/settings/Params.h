@@ -62,6 +62,9 @@ void ReadParams(TParams& params, const TIniSnapshot& ini);
 // the folder is writable (a portable copy), else the user's configuration folder, since an
 // installed program's folder cannot be written.
 QString ResolveIniFileName(const QString& executableDir, const QString& userConfigDir);
+// The program's settings file: ResolveIniFileName for the program's folder and the user's
+// configuration folder.
+QString ProgramIniFileName();
 // The same file for a reader that never writes, found without creating any folder or file: when
 // neither file exists, the one beside the executable (absent, so every setting is at its
 // default).

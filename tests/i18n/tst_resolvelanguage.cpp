@@ -79,10 +79,13 @@ private slots:
             IniWriteString(IniFileName, IniKeys::General, IniKeys::DisplayLanguage, storedName);
         SetSystemLocaleSource([systemLocale] { return systemLocale; });
 
+        // Read ahead at start, before anything is stored: the same file as the choice.
+        const QString expected = ExpectedLanguageFilePath(IniFileName);
         ResolveLanguageFile();
         QCOMPARE(CurrentLangFile,
                  QStringLiteral("./Languages/") + language + QStringLiteral(".lng"));
         QCOMPARE(stored(), storedAfter);
+        QCOMPARE(expected, LangFilePath(CurrentLangFile));
     }
 
     void storedNameIsKeptWhenItsFileIsThere()
