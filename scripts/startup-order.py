@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The executable's functions that ran in a callgrind profile, in the order the profile first
-names them, one mangled name per line: the list the linker lays out first.
+"""The executable's functions that ran in a callgrind profile, one mangled name per line in
+alphabetical order (which keeps the list's changes small): the list the linker lays out first.
 
     startup-order.py <callgrind output> <executable>
 """
@@ -18,7 +18,7 @@ def defined_functions(executable):
 
 
 def functions_that_ran(profile, executable_name):
-    """The functions of the named object that have costs in the profile, first named first."""
+    """The functions of the named object that have costs in the profile."""
     objects, functions, ran = {}, {}, []
     current_object = None
     with open(profile, encoding="utf-8", errors="replace") as lines:
@@ -44,12 +44,10 @@ def main():
     defined = defined_functions(executable)
     print("# The program's functions that run from its start to its first drawn frame, laid out")
     print("# first by the linker (cmake/StartupOrder.cmake). Written by scripts/startup-order.sh.")
-    seen = set()
-    for name in functions_that_ran(profile, executable.rsplit("/", 1)[-1]):
-        name = name.split("'")[0]  # callgrind marks recursion with 'n
-        if name in defined and name not in seen:
-            seen.add(name)
-            print(name)
+    ran = {name.split("'")[0]  # callgrind marks recursion with 'n
+           for name in functions_that_ran(profile, executable.rsplit("/", 1)[-1])}
+    for name in sorted(ran & defined):
+        print(name)
 
 
 if __name__ == "__main__":
