@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     StartupProbe::PrintPhase("application");
     THandOverQuestion question{TProgramRequest()};
     fonts.Wait();
-    const TLangFilePreload language(ExpectedLanguageFile);
+    const TLangFilePreload language(ExpectedLanguageFile());
     auto program = serviceUrl.isEmpty() ? std::make_unique<TRunningProgram>()
                                         : std::make_unique<TRunningProgram>(serviceUrl);
     TfrmMain* window = &program->Window();

@@ -118,7 +118,7 @@ int RunProgram(int& argc, char** argv)
     // shows its window.
     THandOverQuestion question(options.Request);
     fonts.Wait();
-    const TLangFilePreload language(ExpectedLanguageFile);
+    const TLangFilePreload language(ExpectedLanguageFile());
     TRunningProgram program;
     if (question.Answer() == THandOver::HandedOver)
         return 0;

@@ -5,8 +5,12 @@ THandOverQuestion::THandOverQuestion(const TProgramRequest& request, int timeout
 {
     // The thread writes FBus and FAnswer only; the owner reads them after joining it.
     FAsker = std::thread([this, request, timeoutMs] {
-        FBus = DesktopBus::SessionBus();
-        FAnswer = HandOverRequest(FBus, request, timeoutMs);
+        try {
+            FBus = DesktopBus::SessionBus();
+            FAnswer = HandOverRequest(FBus, request, timeoutMs);
+        } catch (...) {
+            FAnswer = THandOver::NoRunningProgram; // this start opens its own window
+        }
     });
 }
 

@@ -2,8 +2,14 @@
 
 #include "LangFile.h"
 
-TLangFilePreload::TLangFilePreload(std::function<QString()> path)
-    : FReader([path = std::move(path)] { TLangFile::Load(path()); })
+TLangFilePreload::TLangFilePreload(const QString& path)
+    : FReader([path] {
+          try {
+              TLangFile::Load(path);
+          } catch (...) {
+              // Read ahead only: the window reads the file itself and reports what goes wrong.
+          }
+      })
 {}
 
 TLangFilePreload::~TLangFilePreload()
