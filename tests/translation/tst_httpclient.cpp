@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QTest>
 #include <QTimer>
+#include <sys/resource.h>
 
 using namespace std::chrono_literals;
 
@@ -45,6 +46,7 @@ private slots:
     void answerOverFourMegabytesIsUnreadable();
     void abandonEndsEveryRequestAtOnce();
     void answersFromTheEventLoop();
+    void waitingFromTheEventLoopIsIdle();
     void cancelEndsOneRequestUnanswered();
 };
 
@@ -288,6 +290,36 @@ void TestHttpClient::answersFromTheEventLoop()
     const int callsAtEnd = calls;
     QTest::qWait(100);
     QCOMPARE(calls, callsAtEnd); // nothing pending: no more calls
+    http.SetAnswerArrived({});
+}
+
+void TestHttpClient::waitingFromTheEventLoopIsIdle()
+{
+    // While the service thinks, the window's thread sleeps until a socket or a time-out wakes
+    // it: a wait of 600 ms takes a small part of that in processor time, where a loop that kept
+    // looking would take all of it.
+    TFakeService service;
+    service.Enqueue(TFakeReply::Json("{}").WithDelay(600));
+    THttpClient http(service.BaseUrl());
+    bool arrived = false;
+    http.SetAnswerArrived([&] {
+        THttpClient::TRequestId id = 0;
+        THttpAnswer answer;
+        while (http.TakeAnswer(id, answer))
+            arrived = answer.IsSuccess();
+    });
+    http.Submit(Get(service, "/slow"));
+    QTRY_COMPARE(service.RequestCount(), 1);
+    const auto threadTime = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
+               usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
+    };
+    const double before = threadTime();
+    QTRY_VERIFY_WITH_TIMEOUT(arrived, 10000);
+    const double used = threadTime() - before;
+    QVERIFY2(used < 200, qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
     http.SetAnswerArrived({});
 }
 

@@ -29,6 +29,8 @@ constexpr const char* LibraryName = "libcurl.so.4";
     X(curl_multi_remove_handle)                                                                    \
     X(curl_multi_perform)                                                                          \
     X(curl_multi_poll)                                                                             \
+    X(curl_multi_fdset)                                                                            \
+    X(curl_multi_timeout)                                                                          \
     X(curl_multi_info_read)
 
 struct TCurl
@@ -181,6 +183,16 @@ CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd* extra, unsigned int count, 
 {
     return Curl() ? Curl()->curl_multi_poll(multi, extra, count, timeoutMs, ready)
                   : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_fdset(CURLM* multi, fd_set* read, fd_set* write, fd_set* error, int* highest)
+{
+    return Curl() ? Curl()->curl_multi_fdset(multi, read, write, error, highest) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_timeout(CURLM* multi, long* timeoutMs)
+{
+    return Curl() ? Curl()->curl_multi_timeout(multi, timeoutMs) : CURLM_BAD_HANDLE;
 }
 
 CURLMsg* curl_multi_info_read(CURLM* multi, int* queued)

@@ -3,11 +3,11 @@
 #include "CurlLibrary.h"
 #include "HttpTransfer.h"
 #include "InputDeferral.h"
+#include "SocketWatch.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <mutex>
@@ -18,9 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 // How long one wait for network activity lasts before events are processed again.
 constexpr std::chrono::milliseconds PumpInterval{20};
-// How often requests driven from the event loop are advanced: an answer is noticed within this
-// time, at the cost of one look at the transfers per step while any is under way.
-constexpr std::chrono::milliseconds EventLoopStep{2};
 
 void InitCurlOnce()
 {
@@ -73,7 +70,7 @@ THttpClient::THttpClient(QByteArray baseUrl, std::chrono::milliseconds connectTi
 THttpClient::~THttpClient()
 {
     *FAlive = false;
-    FPump.reset();
+    FWatch.reset();
     for (auto& [id, transfer] : FActive)
         curl_multi_remove_handle(Multi(FMulti), transfer->Easy.get());
     FActive.clear();
@@ -284,18 +281,17 @@ void THttpClient::SetAnswerArrived(std::function<void()> arrived)
 void THttpClient::SchedulePump()
 {
     if (!FArrived || PendingCount() == 0) {
-        if (FPump)
-            FPump->stop();
+        if (FWatch)
+            FWatch->Stop();
         return;
     }
-    if (!FPump) {
-        FPump = std::make_unique<QTimer>();
-        FPump->setTimerType(Qt::PreciseTimer);
-        FPump->setInterval(EventLoopStep);
-        QObject::connect(FPump.get(), &QTimer::timeout, [this] { Pump(); });
-    }
-    if (!FPump->isActive())
-        FPump->start();
+    if (!FWatch)
+        FWatch = std::make_unique<TSocketWatch>([this] { Pump(); });
+    // An answer to hand on, or a request that can start: at once. Else the network's turn.
+    if (!FDone.empty() || (!FQueued.empty() && int(FActive.size()) < MaxInFlight) || !FMulti)
+        FWatch->WakeSoon();
+    else
+        FWatch->Watch(FMulti, PumpInterval);
 }
 
 void THttpClient::Pump()
@@ -339,6 +335,7 @@ void THttpClient::Abandon()
     for (auto& [id, request] : FQueued)
         Finish(id, FailedAnswer(TFailureKind::Cancelled, HttpMessages::ClientGone));
     FQueued.clear();
+    SchedulePump();
 }
 
 THttpClient::TBusyScope::TBusyScope(THttpClient& client, TBusyInput input)

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-class QTimer;
+class TSocketWatch;
 struct THttpTransfer; // one request under way
 
 // The HTTP client of the translation requests. It holds the proxy settings and the cookies of
@@ -24,8 +24,8 @@ struct THttpTransfer; // one request under way
 // and animations move; input from mouse and keys is held back until a busy caller is done
 // (TBusyScope with TBusyInput::Deferred). Abandon(), called from such an event, ends every
 // request under way at once. From the event loop (SetAnswerArrived, TakeAnswer): nothing
-// waits; a short timer advances the requests while any is pending and says when an answer has
-// arrived. One client serves one way at a time; the busy mark keeps callers apart.
+// waits; the event loop advances the requests whenever their sockets are ready and says when an
+// answer has arrived. One client serves one way at a time; the busy mark keeps callers apart.
 class THttpClient
 {
 public:
@@ -80,9 +80,10 @@ public:
     // From the event loop: advances the requests without waiting, and gives the next answer
     // when one has arrived. False when none has (yet).
     bool TakeAnswer(TRequestId& id, THttpAnswer& answer);
-    // From the event loop: while `arrived` is set and requests are pending, a timer of the
-    // thread's event loop advances them every few milliseconds and calls `arrived` whenever an
-    // answer is there to be taken with TakeAnswer (it is called again while one is left).
+    // From the event loop: while `arrived` is set and requests are pending, the thread's event
+    // loop advances them whenever their sockets are ready (or libcurl's time-out, and at least
+    // every 20 ms) and calls `arrived` whenever an answer is there to be taken with
+    // TakeAnswer (it is called again while one is left).
     // An empty function stops it. The function may submit, cancel and take answers.
     void SetAnswerArrived(std::function<void()> arrived);
     int PendingCount() const { return int(FQueued.size() + FActive.size() + FDone.size()); }
@@ -144,7 +145,7 @@ private:
     std::map<TRequestId, std::unique_ptr<THttpTransfer>> FActive;
     std::deque<std::pair<TRequestId, THttpAnswer>> FDone;
     std::function<void()> FArrived;
-    std::unique_ptr<QTimer> FPump; // made at the first use from the event loop
+    std::unique_ptr<TSocketWatch> FWatch; // made at the first use from the event loop
     // Cleared when the client is destroyed, so a wait whose event processing ran the client's
     // destruction (a posted event closing the window) does not touch it afterwards.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
