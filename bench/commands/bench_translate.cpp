@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,14 @@ QByteArray FixUpAnswer(int fixUps)
     return "{\"sentences\":[{\"trans\":\"" + trans + "\"}]}";
 }
 
+// The text a request carries: in the query of the designed request, in the form body of the
+// current one.
+QString TextOf(const QByteArray& request)
+{
+    return FakeRequest::Method(request) == "GET" ? FakeRequest::QueryValue(request, "text")
+                                                 : FakeRequest::FormValue(request, "q");
+}
+
 // The translated text of an answer, as the Translate command reads it.
 QString ParseAnswerText(const QByteArray& answer)
 {
@@ -102,8 +111,11 @@ int main(int argc, char** argv)
     for (int size : {1024, 10 * 1024, 64 * 1024}) {
         for (bool withFixUps : {false, true}) {
             const QString text = SampleText(size);
-            const QByteArray answer = Answer(text, withFixUps);
-            service.SetDefaultReply(TFakeReply::Json(answer));
+            // Each request gets the translation of the piece it carries: a long text goes out
+            // in pieces.
+            service.SetRoute([withFixUps](const QByteArray& request) {
+                return TFakeReply::Json(Answer(TextOf(request), withFixUps));
+            });
             SetPaneText(window->E1, text);
             std::vector<double> request, command;
             for (int run = 0; run < runs; ++run) {
@@ -124,7 +136,7 @@ int main(int argc, char** argv)
                 command.push_back(Since(start));
             }
             if (GetPaneText(window->e2).contains(QLatin1String("\\u00")) ||
-                GetPaneText(window->e2).size() < text.size()) {
+                GetPaneText(window->e2).size() < text.trimmed().size()) {
                 std::fprintf(stderr, "the result pane does not show the translation\n");
                 return 1;
             }
@@ -139,31 +151,38 @@ int main(int argc, char** argv)
         }
     }
 
-    // 100,000 fix-ups in one paragraph: each search goes on where the last one ended.
-    const int fixUps = 100000;
-    const QByteArray answer = FixUpAnswer(fixUps);
-    service.SetDefaultReply(TFakeReply::Json(answer));
-    SetPaneText(window->E1, QStringLiteral("Hello"));
+    // 100,000 fix-ups in one paragraph of 100 KB. A text that long goes out in pieces; each
+    // answer holds one fix-up per byte of its piece, within the bound an answer has. The request
+    // alone sends the whole text at once and gets all the fix-ups in one answer.
+    const int fixUps = 100 * 1024;
+    std::atomic<qint64> equals{0}; // the fifth of every six escapes is "="
+    service.SetRoute([&equals](const QByteArray& request) {
+        const int count = int(TextOf(request).toUtf8().size());
+        equals += (count + 1) / 6;
+        return TFakeReply::Json(FixUpAnswer(count));
+    });
+    const QString source(fixUps, QLatin1Char('a'));
+    SetPaneText(window->E1, source);
     std::vector<double> request, command;
     for (int run = 0; run < std::max(3, runs / 20); ++run) {
         auto start = Clock::now();
         PrepareRequestHeaders(http);
         QString translated, error;
-        ParseTranslation(RequestTranslation(http, QStringLiteral("Hello"), QStringLiteral("en"),
-                                            QStringLiteral("fr")),
-                         translated, error);
+        ParseTranslation(
+            RequestTranslation(http, source, QStringLiteral("en"), QStringLiteral("fr")),
+            translated, error);
         request.push_back(Since(start));
+        equals = 0;
         start = Clock::now();
         ClickTranslate(window);
         command.push_back(Since(start));
     }
     const QString shown = GetPaneText(window->e2);
-    const qsizetype equals = (fixUps + 1) / 6; // the fifth of every six escapes is "="
     if (shown.contains(QLatin1Char('\\')) || shown.count(QLatin1Char('=')) != equals) {
         std::fprintf(stderr, "the result pane does not show the fixed-up translation\n");
         return 1;
     }
-    const QString name = QStringLiteral("%1 KB, %2 fix-ups").arg(answer.size() / 1024).arg(fixUps);
+    const QString name = QStringLiteral("%1 fix-ups in a 100 KB paragraph").arg(fixUps);
     Bench::PrintRow("Translate button", name + QStringLiteral(", request alone"),
                     Bench::Summarize(request), "ms");
     Bench::PrintRow("Translate button", name + QStringLiteral(", click to result shown"),
@@ -171,10 +190,11 @@ int main(int argc, char** argv)
     Bench::PrintRow("Translate button", name + QStringLiteral(", above the request"),
                     Bench::Summarize(Bench::Differences(command, request)), "ms");
 
-    // The fix-ups alone, on the same result written into the result pane as Translate writes it.
+    // The fix-ups alone, on the whole answer written into the result pane as Translate writes it.
     SetPaneHtml(window->e2, PaneMarkup::MetaElement);
     const QString unfixed = GetPaneHtml(window->e2) + PaneMarkup::BlockStart +
-                            TranslationToMarkup(ParseAnswerText(answer)) + PaneMarkup::BlockEnd;
+                            TranslationToMarkup(ParseAnswerText(FixUpAnswer(fixUps))) +
+                            PaneMarkup::BlockEnd;
     std::vector<double> fixing;
     for (int run = 0; run < std::max(3, runs / 20); ++run) {
         SetPaneHtml(window->e2, unfixed);
@@ -184,7 +204,8 @@ int main(int argc, char** argv)
         fixing.push_back(Since(start));
         EndPaneUpdate(window->e2); // the result laid out and shown: not part of the fix-ups
     }
-    if (GetPaneText(window->e2) != shown) {
+    const QString fixed = GetPaneText(window->e2);
+    if (fixed.contains(QLatin1Char('\\')) || fixed.count(QLatin1Char('=')) != (fixUps + 1) / 6) {
         std::fprintf(stderr, "the fix-ups alone give another result\n");
         return 1;
     }
