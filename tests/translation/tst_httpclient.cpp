@@ -47,6 +47,7 @@ private slots:
     void abandonEndsEveryRequestAtOnce();
     void answersFromTheEventLoop();
     void waitingFromTheEventLoopIsIdle();
+    void answersLeftAreToldAgainCalmly();
     void cancelEndsOneRequestUnanswered();
 };
 
@@ -320,6 +321,33 @@ void TestHttpClient::waitingFromTheEventLoopIsIdle()
     QTRY_VERIFY_WITH_TIMEOUT(arrived, 10000);
     const double used = threadTime() - before;
     QVERIFY2(used < 200, qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
+    http.SetAnswerArrived({});
+}
+
+void TestHttpClient::answersLeftAreToldAgainCalmly()
+{
+    // A caller may leave an answer for later: it hears of it again every few milliseconds, not
+    // in a loop that holds its thread.
+    TFakeService service;
+    service.Enqueue(TFakeReply::Json("{}"));
+    THttpClient http(service.BaseUrl());
+    int calls = 0;
+    bool take = false;
+    THttpAnswer taken;
+    http.SetAnswerArrived([&] {
+        ++calls;
+        THttpClient::TRequestId id = 0;
+        if (take)
+            http.TakeAnswer(id, taken);
+    });
+    http.Submit(Get(service, "/later"));
+    QTRY_VERIFY(calls > 0);
+    const int first = calls;
+    QTest::qWait(200);
+    QVERIFY2(calls - first >= 2 && calls - first < 400, qPrintable(QString::number(calls - first)));
+    take = true;
+    QTRY_VERIFY(taken.IsSuccess());
+    QCOMPARE(http.PendingCount(), 0);
     http.SetAnswerArrived({});
 }
 

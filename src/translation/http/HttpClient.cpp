@@ -18,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long one wait for network activity lasts before events are processed again.
 constexpr std::chrono::milliseconds PumpInterval{20};
+// How soon a caller that left answers untaken is told of them again.
+constexpr std::chrono::milliseconds AnswersLeftStep{2};
 
 void InitCurlOnce()
 {
@@ -303,6 +305,13 @@ void THttpClient::Pump()
         arrived();
         if (!*alive)
             return;
+        // Answers the caller left for later: told again after a short pause, not at once and
+        // over and over.
+        if (!FDone.empty() && FArrived && FWatch) {
+            FWatch->Stop(); // nothing advances while answers wait to be taken
+            FWatch->WakeAfter(AnswersLeftStep);
+            return;
+        }
     }
     SchedulePump();
 }

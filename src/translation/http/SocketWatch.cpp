@@ -41,6 +41,11 @@ void TSocketWatch::WakeSoon()
     FTimer.start(0);
 }
 
+void TSocketWatch::WakeAfter(std::chrono::milliseconds pause)
+{
+    FTimer.start(pause);
+}
+
 void TSocketWatch::Stop()
 {
     FTimer.stop();

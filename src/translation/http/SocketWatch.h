@@ -26,6 +26,8 @@ public:
     void Watch(void* multi, std::chrono::milliseconds longest);
     // Wakes from the event loop at once: there is work without waiting for the network.
     void WakeSoon();
+    // Wakes from the event loop after `pause`, whatever the sockets do meanwhile.
+    void WakeAfter(std::chrono::milliseconds pause);
     // Watches nothing more.
     void Stop();
 
