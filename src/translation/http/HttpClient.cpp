@@ -290,7 +290,7 @@ void THttpClient::SchedulePump()
     if (!FWatch)
         FWatch = std::make_unique<TSocketWatch>([this] { Pump(); });
     // An answer to hand on, or a request that can start: at once. Else the network's turn.
-    if (!FDone.empty() || (!FQueued.empty() && int(FActive.size()) < MaxInFlight) || !FMulti)
+    if (!FDone.empty() || (!FQueued.empty() && int(FActive.size()) < MaxInFlight))
         FWatch->WakeSoon();
     else
         FWatch->Watch(FMulti, PumpInterval);
@@ -307,7 +307,7 @@ void THttpClient::Pump()
             return;
         // Answers the caller left for later: told again after a short pause, not at once and
         // over and over.
-        if (!FDone.empty() && FArrived && FWatch) {
+        if (!FDone.empty() && FArrived) {
             FWatch->Stop(); // nothing advances while answers wait to be taken
             FWatch->WakeAfter(AnswersLeftStep);
             return;
