@@ -5,6 +5,8 @@
 // each start, an empty Qt Widgets window of the same size is started and timed the same way
 // (startup_empty): the floor, and the ratio of the program to it. A third start, the same window
 // showing one line of text, gives the floor of any window with a caption: what the fonts cost.
+// A fourth, a dialog with the program's widgets, captions and skin but nothing of the program,
+// gives the floor of the designed window: above it, the cost is the program's own.
 //
 //     bench_startup [runs]
 
@@ -92,11 +94,21 @@ TProbeRun RunProgram(const QString& folder, const QByteArray& serviceUrl = {}, i
     return RunProbe(QStringLiteral(RAVOZUV_STARTUP_PROBE), arguments);
 }
 
-TProbeRun RunEmptyWindow(int width, int height, bool text = false)
+// The floors: an empty window, with one line of text, or with the program's widgets.
+enum class TFloor
+{
+    Empty,
+    Text,
+    Widgets
+};
+
+TProbeRun RunFloor(TFloor floor, int width, int height, const QString& skinFile)
 {
     QStringList arguments{QString::number(width), QString::number(height)};
-    if (text)
+    if (floor == TFloor::Text)
         arguments << QStringLiteral("text");
+    else if (floor == TFloor::Widgets)
+        arguments << QStringLiteral("widgets") << skinFile;
     return RunProbe(QStringLiteral(RAVOZUV_STARTUP_EMPTY), arguments);
 }
 
@@ -111,7 +123,7 @@ std::vector<double> Ratios(const std::vector<double>& values, const std::vector<
 QString RatioNote(const std::vector<double>& values, const std::vector<double>& floor, bool goal,
                   const QString& floorName)
 {
-    return QStringLiteral("%1× the %3's median%2")
+    return QStringLiteral("%1× the median of the %3%2")
         .arg(Bench::Summarize(values).Median / Bench::Summarize(floor).Median, 0, 'f', 2)
         .arg(goal ? QStringLiteral(" (target: at most 1.25×)") : QString(), floorName);
 }
@@ -144,40 +156,64 @@ struct TStarts
     }
 };
 
-// A figure of the program, the same of the empty window and of the window with text, and the
-// program's ratio to each run by run.
+// One figure of every start: the program's and each floor's.
+struct TFigure
+{
+    const std::vector<double>& Program;
+    const std::vector<double>& Empty;
+    const std::vector<double>& Text;
+    const std::vector<double>& Widgets;
+};
+
+// A figure of the program and of each floor, the program's ratio to each run by run, and the
+// designed window's ratio to the empty one.
 void PrintCompared(const char* benchmark, const QString& what, const QString& on,
-                   const std::vector<double>& program, const std::vector<double>& empty,
-                   const std::vector<double>& text, const char* unit,
-                   const QString& note = QString(), bool goal = true)
+                   const TFigure& figure, const char* unit, const QString& note = QString(),
+                   bool goal = true)
 {
     using Bench::PrintRow;
     using Bench::Summarize;
-    PrintRow(benchmark, QStringLiteral("program: ") + what + on, Summarize(program), unit, note);
-    PrintRow(benchmark, QStringLiteral("empty window: ") + what + on, Summarize(empty), unit);
-    PrintRow(benchmark, QStringLiteral("window with one line of text: ") + what + on,
-             Summarize(text), unit);
-    PrintRow(benchmark, what + QStringLiteral(", program / empty window, run by run") + on,
-             Summarize(Ratios(program, empty)), "×",
-             RatioNote(program, empty, goal, QStringLiteral("empty window")));
+    PrintRow(benchmark, QStringLiteral("program: ") + what + on, Summarize(figure.Program), unit,
+             note);
+    const struct
+    {
+        const char* Name;
+        const std::vector<double>& Values;
+    } floors[] = {{"empty window", figure.Empty},
+                  {"window with one line of text", figure.Text},
+                  {"the program's widgets alone", figure.Widgets}};
+    for (const auto& floor : floors)
+        PrintRow(benchmark, QLatin1String(floor.Name) + QStringLiteral(": ") + what + on,
+                 Summarize(floor.Values), unit);
+    for (const auto& floor : floors) {
+        // The target is set against the empty window.
+        const bool target = goal && &floor.Values == &figure.Empty;
+        PrintRow(benchmark,
+                 what + QStringLiteral(", program / ") + QLatin1String(floor.Name) +
+                     QStringLiteral(", run by run") + on,
+                 Summarize(Ratios(figure.Program, floor.Values)), "×",
+                 RatioNote(figure.Program, floor.Values, target, QLatin1String(floor.Name)));
+    }
     PrintRow(benchmark,
-             what + QStringLiteral(", program / window with one line of text, run by run") + on,
-             Summarize(Ratios(program, text)), "×",
-             RatioNote(program, text, false, QStringLiteral("window with text")));
+             what + QStringLiteral(", the program's widgets alone / empty window, run by run") + on,
+             Summarize(Ratios(figure.Widgets, figure.Empty)), "×",
+             RatioNote(figure.Widgets, figure.Empty, false, QStringLiteral("empty window")));
 }
 
 void PrintStarts(const TStarts& program, const TStarts& empty, const TStarts& text,
-                 const QString& on)
+                 const TStarts& widgets, const QString& on)
 {
     using Bench::Differences;
     using Bench::PrintRow;
     using Bench::Summarize;
-    PrintCompared("start-up", QStringLiteral("process start to window drawn"), on, program.Drawn,
-                  empty.Drawn, text.Drawn, "ms", QStringLiteral("target: at most 150 ms"));
+    PrintCompared("start-up", QStringLiteral("process start to window drawn"), on,
+                  {program.Drawn, empty.Drawn, text.Drawn, widgets.Drawn}, "ms",
+                  QStringLiteral("target: at most 150 ms"));
     PrintCompared("start-up", QStringLiteral("processor time to window drawn"), on,
-                  program.Processor, empty.Processor, text.Processor, "ms");
+                  {program.Processor, empty.Processor, text.Processor, widgets.Processor}, "ms");
     PrintCompared("start-up", QStringLiteral("process start to application made"), on,
-                  program.Application, empty.Application, text.Application, "ms", QString(), false);
+                  {program.Application, empty.Application, text.Application, widgets.Application},
+                  "ms", QString(), false);
     // The program's steps one after another, and the empty window's last two.
     const struct
     {
@@ -195,8 +231,9 @@ void PrintStarts(const TStarts& program, const TStarts& empty, const TStarts& te
     for (const auto& step : steps)
         PrintRow("start-up", QLatin1String(step.Name) + on,
                  Summarize(Differences(step.To, step.From)), "ms");
-    PrintCompared("memory", QStringLiteral("peak resident after start-up"), on, program.PeakMB,
-                  empty.PeakMB, text.PeakMB, "MB", QStringLiteral("target: at most 40 MB"));
+    PrintCompared("memory", QStringLiteral("peak resident after start-up"), on,
+                  {program.PeakMB, empty.PeakMB, text.PeakMB, widgets.PeakMB}, "MB",
+                  QStringLiteral("target: at most 40 MB"));
 }
 
 // Peak memory after translating textSize characters against the fake service; empty when a
@@ -236,18 +273,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    TStarts program, empty, text;
+    const QString skin = folder.filePath(QStringLiteral("aero.she"));
+    TStarts program, empty, text, widgets;
     for (int i = 0; i < runs; ++i) {
         const TProbeRun run = RunProgram(folder.path());
-        const TProbeRun floor = RunEmptyWindow(first.Width, first.Height);
-        const TProbeRun textFloor = RunEmptyWindow(first.Width, first.Height, true);
-        if (!run.Ok || !floor.Ok || !textFloor.Ok) {
-            std::fprintf(stderr, "the program or an empty window did not start\n");
+        const TProbeRun floor = RunFloor(TFloor::Empty, first.Width, first.Height, skin);
+        const TProbeRun textFloor = RunFloor(TFloor::Text, first.Width, first.Height, skin);
+        const TProbeRun widgetsFloor = RunFloor(TFloor::Widgets, first.Width, first.Height, skin);
+        if (!run.Ok || !floor.Ok || !textFloor.Ok || !widgetsFloor.Ok) {
+            std::fprintf(stderr, "the program or a floor's window did not start\n");
             return 1;
         }
         program.Add(run);
         empty.Add(floor);
         text.Add(textFloor);
+        widgets.Add(widgetsFloor);
     }
     const int textSize = 64 * 1024;
     const std::vector<double> translatedPeak =
@@ -260,7 +300,8 @@ int main(int argc, char** argv)
     Bench::PrintHeader();
     const QString on = QStringLiteral(" (%1)").arg(platform);
     const QString size = QStringLiteral("%1×%2").arg(first.Width).arg(first.Height);
-    PrintStarts(program, empty, text, QStringLiteral(" (%1; empty window %2)").arg(platform, size));
+    PrintStarts(program, empty, text, widgets,
+                QStringLiteral(" (%1; empty window %2)").arg(platform, size));
     Bench::PrintRow("memory", QStringLiteral("peak resident after a 64 KB translation") + on,
                     Bench::Summarize(translatedPeak), "MB");
     return 0;

@@ -1,31 +1,40 @@
-// The floors of the start-up benchmark: an empty Qt Widgets window of the program's size, or the
-// same window showing one line of text (the least any window with a caption pays for fonts),
-// started and watched as the program's probe is (see ExposeWatch.h), then ended.
+// The floors of the start-up benchmark: an empty Qt Widgets window of the program's size, the
+// same window showing one line of text (the least any window with a caption pays for fonts), or
+// a dialog holding the program's widgets without the program (see widgets_window.h), started
+// and watched as the program's probe is (see ExposeWatch.h), then ended.
 //
-//     startup_empty <width> <height> [text]
+//     startup_empty <width> <height> [text | widgets <skin file>]
 
 #include "ExposeWatch.h"
+#include "widgets_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_empty <width> <height> [text]\n");
+        std::fprintf(stderr, "usage: startup_empty <width> <height> [text | widgets <skin>]\n");
         return 2;
     }
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
-    const bool text = argc > 3 && QByteArray(argv[3]) == "text";
+    const QByteArray kind = argc > 3 ? QByteArray(argv[3]) : QByteArray();
     QApplication app(argc, argv);
     StartupProbe::PrintPhase("application");
-    QWidget window;
+    // The program's window is a dialog; the plain floors are the plainest window there is.
+    std::unique_ptr<QWidget> made =
+        kind == "widgets" ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+    QWidget& window = *made;
     window.setFixedSize(width, height);
-    if (text)
+    if (kind == "text")
         (new QLabel(QStringLiteral("Source text"), &window))->move(8, 8);
+    else if (kind == "widgets")
+        AddDesignedWidgets(window, argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
     StartupProbe::PrintPhase("window");
     StartupProbe::TExposeWatch watch(&window, [&] {
         StartupProbe::PrintExposed(&window);
