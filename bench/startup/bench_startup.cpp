@@ -181,7 +181,7 @@ void PrintCompared(const char* benchmark, const QString& what, const QString& on
         const std::vector<double>& Values;
     } floors[] = {{"empty window", figure.Empty},
                   {"window with one line of text", figure.Text},
-                  {"the program's widgets alone", figure.Widgets}};
+                  {"window's widgets alone", figure.Widgets}};
     for (const auto& floor : floors)
         PrintRow(benchmark, QLatin1String(floor.Name) + QStringLiteral(": ") + what + on,
                  Summarize(floor.Values), unit);
@@ -195,7 +195,7 @@ void PrintCompared(const char* benchmark, const QString& what, const QString& on
                  RatioNote(figure.Program, floor.Values, target, QLatin1String(floor.Name)));
     }
     PrintRow(benchmark,
-             what + QStringLiteral(", the program's widgets alone / empty window, run by run") + on,
+             what + QStringLiteral(", window's widgets alone / empty window, run by run") + on,
              Summarize(Ratios(figure.Widgets, figure.Empty)), "×",
              RatioNote(figure.Widgets, figure.Empty, false, QStringLiteral("empty window")));
 }
