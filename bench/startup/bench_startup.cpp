@@ -6,7 +6,7 @@
 // (startup_empty): the floor, and the ratio of the program to it. A third start, the same window
 // showing one line of text, gives the floor of any window with a caption: what the fonts cost.
 // A fourth, a dialog with the program's widgets, captions and skin but nothing of the program,
-// gives the floor of the designed window: above it, the cost is the program's own.
+// gives the floor of the main window itself: above it, the cost is the program's own.
 //
 //     bench_startup [runs]
 
@@ -166,7 +166,7 @@ struct TFigure
 };
 
 // A figure of the program and of each floor, the program's ratio to each run by run, and the
-// designed window's ratio to the empty one.
+// widgets' ratio to the empty window.
 void PrintCompared(const char* benchmark, const QString& what, const QString& on,
                    const TFigure& figure, const char* unit, const QString& note = QString(),
                    bool goal = true)

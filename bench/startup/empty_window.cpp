@@ -33,8 +33,12 @@ int main(int argc, char** argv)
     window.setFixedSize(width, height);
     if (kind == "text")
         (new QLabel(QStringLiteral("Source text"), &window))->move(8, 8);
-    else if (kind == "widgets")
-        AddDesignedWidgets(window, argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
+    else if (kind == "widgets" &&
+             !AddMainWindowWidgets(window,
+                                   argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString())) {
+        std::fprintf(stderr, "startup_empty: cannot read the skin\n");
+        return 2;
+    }
     StartupProbe::PrintPhase("window");
     StartupProbe::TExposeWatch watch(&window, [&] {
         StartupProbe::PrintExposed(&window);

@@ -58,11 +58,12 @@ void AddDirection(QWidget& window)
 
 } // namespace
 
-void AddDesignedWidgets(QWidget& window, const QString& skinFile)
+bool AddMainWindowWidgets(QWidget& window, const QString& skinFile)
 {
     QFile skin(skinFile);
-    if (skin.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+    if (!skin.open(QIODevice::ReadOnly))
+        return false;
+    qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(12);
     window.setFont(font);
@@ -86,4 +87,5 @@ void AddDesignedWidgets(QWidget& window, const QString& skinFile)
     bar->addWidget(
         new QLabel(QStringLiteral("Copyright (C) 2026 Ravozuv Software. GPLv3 or later.")));
     source->setFocus();
+    return true;
 }
