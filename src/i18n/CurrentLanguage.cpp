@@ -26,6 +26,13 @@ QString LanguageOfSystemLocale()
     return LanguageNames::English;
 }
 
+// The windows read the file from the program's folder, so that is where it must be, whatever
+// the current directory of the process.
+bool LanguageFileThere(const QString& languageFile)
+{
+    return QFileInfo(ExecutableDir() + languageFile).isFile();
+}
+
 } // namespace
 
 void ResolveLanguageFile()
@@ -39,10 +46,7 @@ void ResolveLanguageFile()
         IniWriteString(IniFileName, IniKeys::General, IniKeys::DisplayLanguage, name);
     }
     CurrentLangFile = LanguageFileOf(name);
-
-    // The windows read the file from the program's folder, so that is where it must be, whatever
-    // the current directory of the process.
-    if (!QFileInfo(ExecutableDir() + CurrentLangFile).isFile()) {
+    if (!LanguageFileThere(CurrentLangFile)) {
         CurrentLangFile = LanguageFileOf(LanguageNames::English);
         IniWriteString(IniFileName, IniKeys::General, IniKeys::DisplayLanguage,
                        LanguageNames::English);
@@ -61,7 +65,7 @@ QString ExpectedLanguageFilePath(const QString& iniFileName)
     QString name = IniReadString(iniFileName, IniKeys::General, IniKeys::DisplayLanguage);
     if (name.isEmpty())
         name = LanguageOfSystemLocale();
-    const QString chosen = LangFilePath(LanguageFileOf(name));
-    return QFileInfo(chosen).isFile() ? chosen
-                                      : LangFilePath(LanguageFileOf(LanguageNames::English));
+    const QString chosen = LanguageFileOf(name);
+    return LangFilePath(LanguageFileThere(chosen) ? chosen
+                                                  : LanguageFileOf(LanguageNames::English));
 }
